@@ -1,0 +1,18 @@
+# The five resource files are build products: herdtrek-assets draws and
+# synthesises their objects from assets/, tools/pack-datafiles packs them.
+set(HERDTREK_STAGE ${CMAKE_BINARY_DIR}/assets-stage)
+file(GLOB_RECURSE HERDTREK_ASSET_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/assets/*)
+set(HERDTREK_DATAFILES
+  ${HERDTREK_GAME_DIR}/game.dat ${HERDTREK_GAME_DIR}/music.dat ${HERDTREK_GAME_DIR}/sfx.dat
+  ${HERDTREK_GAME_DIR}/intro.dat ${HERDTREK_GAME_DIR}/credit.dat)
+
+add_custom_command(
+  OUTPUT ${HERDTREK_DATAFILES}
+  COMMAND ${CMAKE_COMMAND} -E rm -rf ${HERDTREK_STAGE}
+  COMMAND ${CMAKE_COMMAND} -E make_directory ${HERDTREK_STAGE} ${HERDTREK_GAME_DIR}
+  COMMAND herdtrek-assets ${CMAKE_SOURCE_DIR}/assets ${HERDTREK_STAGE}
+  COMMAND ${CMAKE_SOURCE_DIR}/tools/pack-datafiles ${HERDTREK_STAGE} ${HERDTREK_GAME_DIR}
+  DEPENDS herdtrek-assets ${HERDTREK_ASSET_SOURCES} ${CMAKE_SOURCE_DIR}/tools/pack-datafiles
+  COMMENT "Drawing, synthesising and packing the resource files"
+  VERBATIM)
+add_custom_target(resources ALL DEPENDS ${HERDTREK_DATAFILES})

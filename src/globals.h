@@ -1,0 +1,192 @@
+// herdTrek: the state every module shares, declared once.
+//
+// The game is one thread of plain globals and free functions. Each variable
+// below is defined once in globals.cpp with its starting value; the grouping
+// follows what the variables are about, not who writes them.
+#pragma once
+
+#include <allegro.h>
+
+// ---------------------------------------------------------------------------
+// Screen geometry
+// ---------------------------------------------------------------------------
+constexpr int kScreenW = 640;  // the one graphics mode: 640 x 480, 8-bit
+constexpr int kScreenH = 480;
+constexpr int kRoomW = 630;    // every room bitmap and work bitmap
+constexpr int kRoomH = 420;
+constexpr int kRoomScreenX = 4;   // where the room area sits on the screen
+constexpr int kRoomScreenY = 35;
+
+// ---------------------------------------------------------------------------
+// Palette indices the game draws with (game.dat object 0)
+// ---------------------------------------------------------------------------
+constexpr int kColourBlack = 0;        // cleared bitmaps; transparent in sprites
+constexpr int kColourDots = 12;        // the title screen's random dots
+constexpr int kColourFrame = 15;       // the status-bar frame
+constexpr int kColourMessage = 223;    // every status-bar message
+constexpr int kColourError = 253;      // the "text too long" error
+constexpr int kColourCredits = 215;    // credit lines (credit.dat palette)
+
+// ---------------------------------------------------------------------------
+// The collision map: palette indices in `boundaries` and the codes they mean
+// ---------------------------------------------------------------------------
+constexpr int kMapSolid = 215;
+constexpr int kMapGoal = 6;
+constexpr int kMapWater = 7;
+constexpr int kMapLava = 8;
+constexpr int kMapMine = 9;
+constexpr int kMapIce = 17;
+
+constexpr int kHitFree = 0;
+constexpr int kHitSolid = 1;
+constexpr int kHitGoal = 2;
+constexpr int kHitWater = 3;
+constexpr int kHitNoFloor = 4;   // walking test only; there is no code 5
+constexpr int kHitMine = 6;
+constexpr int kHitLava = 7;
+constexpr int kHitIce = 8;
+
+// ---------------------------------------------------------------------------
+// The cow
+// ---------------------------------------------------------------------------
+extern int wormx;           // x of the cow box's top-left corner, room coordinates
+extern int wormy;           // y of the cow box's top-left corner, y grows downward
+extern int wormFrame;       // animation counter 1..69, advanced by every drawWorm
+extern int wormHeading;     // last direction commanded: 0 left, 1 right, 2 down, 3 up
+extern int wormHeadingold;  // last horizontal direction: 0 left, 1 right
+extern int wormSpeed;       // pixels per step: 0 standing, 1 or 2
+
+// ---------------------------------------------------------------------------
+// Command letters ('l' 'r' 'u' 'd' are the motion letters)
+// ---------------------------------------------------------------------------
+extern char dummyDir;  // the current command letter, 0 for none
+extern char dummyOld;  // the last motion letter, 0 until one was given
+
+// ---------------------------------------------------------------------------
+// Progress of a game
+// ---------------------------------------------------------------------------
+extern int level;          // room in play 1..6; 0 on the title screen
+extern int startinglevel;  // the value of level the current game started from
+extern int zoomcheck;      // 1: the next loadlevel changes room and zooms
+extern int gamecomplete;   // 1 once the ending has been played
+
+// ---------------------------------------------------------------------------
+// Jump parameters, set per room
+// ---------------------------------------------------------------------------
+extern int gravity;   // pixels each jump step rises or sinks
+extern int gravityh;  // jump length: 10 x gravityh steps up, as many down
+
+// ---------------------------------------------------------------------------
+// Title-screen counters
+// ---------------------------------------------------------------------------
+extern int ttext;   // text tick, 0..2100
+extern int tstory;  // story tick, 0..the story's last tick
+
+// ---------------------------------------------------------------------------
+// Volumes (digital first, then MIDI; never written)
+// ---------------------------------------------------------------------------
+constexpr int gamevols = 255;  // samples during a game
+constexpr int gamevolm = 255;  // music during a game
+constexpr int attrvols = 235;  // samples on the title screen after a game
+constexpr int attrvolm = 225;  // music on the title screen after a game
+constexpr int startvols = 215; // samples for the opening and the first title screen
+constexpr int startvolm = 225; // music for the opening and the first title screen
+
+// ---------------------------------------------------------------------------
+// Loaded resource files (owners of every object below)
+// ---------------------------------------------------------------------------
+extern DATAFILE* game_imgdat;    // game.dat: the palette and the bitmaps
+extern DATAFILE* game_musicdat;  // music.dat: the tunes
+extern DATAFILE* game_sfxdat;    // sfx.dat: the samples
+
+// Bitmaps borrowed from game.dat
+extern BITMAP* cow;  // walking image 1; its size is the cow's collision box
+extern BITMAP* cow2;
+extern BITMAP* cow3;
+extern BITMAP* cow4;
+extern BITMAP *ice1, *ice2, *ice3, *ice4, *ice5, *ice6, *ice7, *ice8;  // freezing
+extern BITMAP *red1, *red2, *red3, *red4, *red5;                       // burning
+extern BITMAP *intro01, *intro02, *intro03, *intro04, *intro05, *intro06;  // title story
+extern BITMAP* theendlogo;    // bound but never drawn
+extern BITMAP* theendbg;      // background of the ending
+extern BITMAP* theendscroll;  // the closing words that scroll up
+
+// Samples borrowed from sfx.dat
+extern SAMPLE* drown;
+extern SAMPLE* lava;  // lava and ice share one sample
+extern SAMPLE* ice;
+extern SAMPLE* mine;
+extern SAMPLE* moof;
+extern SAMPLE* muu;
+extern SAMPLE* psychomuu;
+
+// Tunes borrowed from music.dat
+extern MIDI* attract_theme;
+extern MIDI* game_theme;
+extern MIDI* theend_theme;
+extern MIDI* finalevel_theme;
+
+// Work bitmaps, 630 x 420, owned by the program
+extern BITMAP* gameroom;    // the frame being composed for the room area
+extern BITMAP* roomlayout;  // the picture of the room in play
+extern BITMAP* boundaries;  // the collision map of the room in play; never shown
+extern BITMAP* rbuffer;     // the frame saved by the help command
+extern BITMAP* roombuffer;  // the frames of the zoom transitions
+
+// Object positions in the resource files
+constexpr int kGamePalette = 0;
+constexpr int kHelpPicture = 1;
+constexpr int kJokePicture = 40;
+constexpr int kGameObjects = 41;
+constexpr int roomPictureObject(int room) { return 23 + 2 * room; }
+constexpr int roomMapObject(int room) { return 24 + 2 * room; }
+constexpr int kRooms = 6;
+
+// The last words of every run, printed with no line end.
+constexpr const char* kFarewell = "...is that a cow behind you?";
+
+// ---------------------------------------------------------------------------
+// Module routines
+// ---------------------------------------------------------------------------
+
+// command: keys, the status bar and the non-motion commands
+void createRbuffer();
+void directWorm();
+void statusbar(const char* txtsbar, int row, int clear, int halt);
+void options();
+
+// game: resources, the title screen, the game loop, passwords and quitting
+const char* loadGameResources();  // nullptr on success, else the reason
+void game();
+void setupWorm();
+void titletext();
+void titlestory();
+void password();
+void quitgame();
+
+// physics: the cow's motion, collisions, drawing, falls, jumps and deaths
+int testcollision(int test);
+int collisioncheck();
+int collisioncheck2();
+int steptest();
+void drawWorm();
+void cow_fall();
+int cow_jump();
+void moveWorm();
+void changeSpeed();
+void cow_mine();
+void cow_lava();
+void cow_ice();
+
+// levels: rooms, missions, zooms and the ending
+void createRoombuffer();
+void loadlevel();
+void levelmission();
+void missioncomplete();
+void zoomout();
+void zoomin();
+void theend();
+
+// intro and credits: the sequences that open and close a run
+int intro();    // 0 when it ran, 1 when its files failed (library already shut down)
+int credits();  // 0 when it ran, 1 when credit.dat failed (library already shut down)

@@ -1,0 +1,59 @@
+// herdTrek: bring the library up, play the opening, the title screen with its
+// games and the credits, shut down and say goodbye.
+#include <cstdio>
+
+#include "globals.h"
+#include "platform/waits.h"
+
+namespace {
+
+// One line on the console and status 1: how every start-up failure ends.
+int failStartup(const char* what, const char* detail) {
+  allegro_exit();
+  std::printf("%s: %s\n", what, detail);
+  return 1;
+}
+
+}  // namespace
+
+int main() {
+  if (allegro_init() != 0) {
+    std::printf("herdTrek: cannot start the game library: %s\n", allegro_error);
+    return 1;
+  }
+
+  // The library must be up before files are loaded and bitmaps made.
+  createRbuffer();
+  if (const char* why = loadGameResources()) return failStartup("herdTrek", why);
+  createRoombuffer();
+
+  install_keyboard();
+  three_finger_flag = 0;
+  install_timer();
+  if (install_sound(DIGI_AUTODETECT, MIDI_AUTODETECT, nullptr) != 0) {
+    std::printf("Error initialising sound system\n%s\n", allegro_error);
+    return 1;
+  }
+  set_volume(startvols, startvolm);
+
+  set_color_depth(8);
+  if (set_gfx_mode(GFX_AUTODETECT_WINDOWED, kScreenW, kScreenH, 0, 0) != 0) {
+    return failStartup("herdTrek: cannot set the 640 x 480 graphics mode", allegro_error);
+  }
+  set_window_title("herdTrek");
+  installCloseButton();
+  text_mode(-1);
+  clear_keybuf();
+
+  if (intro() == 1) return 1;
+  clear_keybuf();
+  clear(screen);
+  game();
+  if (credits() == 1) return 1;
+
+  allegro_exit();
+  std::fputs(kFarewell, stdout);
+  std::fflush(stdout);
+  return 0;
+}
+END_OF_MAIN()

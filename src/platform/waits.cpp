@@ -1,0 +1,115 @@
+#include "platform/waits.h"
+
+#include <allegro.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <ctime>
+
+#include "globals.h"
+
+namespace {
+
+constexpr long kNanosPerSecond = 1000000000L;
+constexpr long kRetraceNanos = kNanosPerSecond / 60;
+// An observer that never queues a key would hang a test; give up instead.
+constexpr int kKeyWaitPatience = 100000;
+
+bool instant = false;
+std::function<void(WaitKind)> observer;
+long counts[3] = {0, 0, 0};
+timespec nextRetrace = {0, 0};
+volatile int closeRequested = 0;
+
+long toNanos(const timespec& t) { return t.tv_sec * kNanosPerSecond + t.tv_nsec; }
+
+timespec fromNanos(long n) { return timespec{n / kNanosPerSecond, n % kNanosPerSecond}; }
+
+timespec now() {
+  timespec t;
+  clock_gettime(CLOCK_MONOTONIC, &t);
+  return t;
+}
+
+void sleepUntil(const timespec& when) {
+  while (clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &when, nullptr) == EINTR) {
+  }
+}
+
+// Called on the library's own thread: only raise the flag.
+void onCloseButton() { closeRequested = 1; }
+
+void endRunIfClosed() {
+  if (!closeRequested) return;
+  allegro_exit();
+  std::fputs(kFarewell, stdout);
+  std::fflush(stdout);
+  std::exit(0);
+}
+
+bool observe(WaitKind kind) {
+  counts[static_cast<int>(kind)]++;
+  endRunIfClosed();
+  if (!instant) return false;
+  if (observer) observer(kind);
+  return true;
+}
+
+}  // namespace
+
+void waitRetrace() {
+  if (observe(WaitKind::Retrace)) return;
+  const long current = toNanos(now());
+  long due = toNanos(nextRetrace) + kRetraceNanos;
+  // After a long sequence (a key wait, a fade) the clock starts afresh rather
+  // than rushing through the frames it missed.
+  if (due < current || due > current + kRetraceNanos) due = current + kRetraceNanos;
+  nextRetrace = fromNanos(due);
+  sleepUntil(nextRetrace);
+}
+
+void delay(int ms) {
+  if (observe(WaitKind::Delay)) return;
+  if (ms <= 0) {
+    rest(0);
+    return;
+  }
+  sleepUntil(fromNanos(toNanos(now()) + ms * 1000000L));
+}
+
+void waitForKey() {
+  counts[static_cast<int>(WaitKind::Key)]++;
+  int patience = kKeyWaitPatience;
+  while (!keypressed()) {
+    endRunIfClosed();
+    if (instant) {
+      if (observer) observer(WaitKind::Key);
+      if (--patience == 0) {
+        std::fprintf(stderr, "waitForKey: no key was ever queued\n");
+        std::abort();
+      }
+    } else {
+      sleepUntil(fromNanos(toNanos(now()) + 2000000L));
+    }
+  }
+}
+
+int readKey() {
+  waitForKey();
+  return readkey();
+}
+
+void installCloseButton() { set_close_button_callback(onCloseButton); }
+
+void useInstantWaits(std::function<void(WaitKind)> newObserver) {
+  instant = true;
+  observer = std::move(newObserver);
+}
+
+void useRealWaits() {
+  instant = false;
+  observer = nullptr;
+}
+
+long waitsDone(WaitKind kind) { return counts[static_cast<int>(kind)]; }

@@ -1,0 +1,35 @@
+// Every wait of the game goes through here: the retrace that paces play, the
+// millisecond waits of the sequences, and the waits for a key.
+//
+// Under X11 the library's own vsync() ticks at about 36 Hz, so the game keeps
+// its own 60 Hz retrace from the monotonic clock and sleeps until it is due.
+#pragma once
+
+#include <functional>
+
+// One retrace: returns at the next 1/60 s tick of a steady clock.
+void waitRetrace();
+
+// A plain millisecond wait; 0 only yields.
+void delay(int ms);
+
+// Blocks until a key is waiting in the library's buffer; leaves it there.
+void waitForKey();
+
+// Waits for a key and takes it: the library's readkey() value.
+int readKey();
+
+// The window's close button ends the run from whichever wait notices it.
+void installCloseButton();
+
+// What a wait was, for the observer of instant waits.
+enum class WaitKind { Retrace, Delay, Key };
+
+// Tests only: every wait returns at once and is reported to the observer.
+// For WaitKind::Key the observer is called while no key is waiting; it must
+// queue one (simulate_keypress) or the wait gives up with an error.
+void useInstantWaits(std::function<void(WaitKind)> observer = {});
+void useRealWaits();
+
+// Count of waits since start-up, by kind (tests and benchmarks read these).
+long waitsDone(WaitKind kind);

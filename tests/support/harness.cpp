@@ -1,0 +1,64 @@
+#include "support/harness.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <unistd.h>
+#include <sys/wait.h>
+
+#include <vector>
+
+#include "globals.h"
+#include "platform/waits.h"
+
+namespace {
+std::deque<int> scripted;
+}
+
+void loadGame() {
+  ASSERT_EQ(chdir(HERDTREK_GAME_DIR), 0);
+  createRbuffer();
+  const char* why = loadGameResources();
+  ASSERT_EQ(why, nullptr) << why;
+  createRoombuffer();
+}
+
+void pressKey(int scancode, int ascii) { simulate_keypress((scancode << 8) | ascii); }
+
+void scriptKeys(std::deque<int> scancodes) {
+  scripted = std::move(scancodes);
+  useInstantWaits([](WaitKind kind) {
+    if (kind != WaitKind::Key || scripted.empty()) return;
+    pressKey(scripted.front(), scancode_to_ascii(scripted.front()));
+    scripted.pop_front();
+  });
+}
+
+std::size_t scriptedKeysLeft() { return scripted.size(); }
+
+int runCommand(const std::string& command, std::string* output) {
+  FILE* pipe = popen((command + " 2>&1").c_str(), "r");
+  if (!pipe) return -1;
+  std::string text;
+  char buffer[4096];
+  std::size_t n;
+  while ((n = fread(buffer, 1, sizeof buffer, pipe)) > 0) text.append(buffer, n);
+  const int status = pclose(pipe);
+  if (output) *output = text;
+  return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+}
+
+std::string makeTempDir() {
+  char pattern[] = "/tmp/herdtrek-test-XXXXXX";
+  const char* dir = mkdtemp(pattern);
+  if (!dir) return "/tmp";
+  static std::vector<std::string> made;
+  if (made.empty()) {
+    std::atexit([] {
+      for (const auto& d : made) std::system(("rm -rf '" + d + "'").c_str());
+    });
+  }
+  made.push_back(dir);
+  return dir;
+}

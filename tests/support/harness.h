@@ -1,0 +1,27 @@
+// What every test program shares: the library running for real in a window
+// under Xvfb, the game's resource files, instant waits and scripted keys.
+#pragma once
+
+#include <allegro.h>
+
+#include <deque>
+#include <string>
+
+// Loads game.dat, music.dat and sfx.dat from the game folder and creates the
+// work bitmaps, as start-up does. Fails the test when they cannot load.
+void loadGame();
+
+// Queues one key as the keyboard would: scancode and character.
+void pressKey(int scancode, int ascii = 0);
+
+// Keys handed to the game one at a time, only when it waits for a key and
+// none is queued (a status-bar wait, a readkey). Keys left over at the end of
+// a test are simply dropped.
+void scriptKeys(std::deque<int> scancodes);
+std::size_t scriptedKeysLeft();
+
+// Runs a shell command and returns its exit status; output goes to `output`.
+int runCommand(const std::string& command, std::string* output = nullptr);
+
+// A fresh temporary folder, removed when the test program ends.
+std::string makeTempDir();

@@ -1,0 +1,3 @@
+#include "assetgen.h"
+
+void makeSequenceArt(const Paths&) {}
