@@ -3,6 +3,7 @@
 // "NN_name.ext" where NN is the object's position in its datafile:
 //   game/    -> game.dat    music/ -> music.dat    sfx/ -> sfx.dat
 //   intro/   -> intro.dat   credit/ -> credit.dat
+// (icon/ holds the desktop icon and is not packed.)
 // The packer (tools/pack-datafiles) turns each folder into its datafile in
 // the order of NN, choosing the object kind from the extension:
 //   .pal.bmp  a palette (taken from the picture's palette)
@@ -23,3 +24,4 @@ void makeRooms(const Paths& paths);        // game.dat 25-36: room pictures and 
 void makeSequenceArt(const Paths& paths);  // game.dat 1, 14-19, 37-40; intro.dat; credit.dat
 void makeSounds(const Paths& paths);       // sfx.dat 0-7
 void makeMusic(const Paths& paths);        // music.dat 0-3
+void makeIcon(const Paths& paths);         // icon/: the desktop icon, a cow's head (not a datafile)

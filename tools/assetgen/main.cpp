@@ -19,7 +19,7 @@ int main(int argc, char** argv) {
   }
   set_color_depth(8);
   const Paths paths{argv[1], argv[2]};
-  for (const char* group : {"game", "music", "sfx", "intro", "credit"}) {
+  for (const char* group : {"game", "music", "sfx", "intro", "credit", "icon"}) {
     mkdir((paths.out + "/" + group).c_str(), 0755);
   }
   makeGameArt(paths);
@@ -27,6 +27,7 @@ int main(int argc, char** argv) {
   makeSequenceArt(paths);
   makeSounds(paths);
   makeMusic(paths);
+  makeIcon(paths);
   return 0;
 }
 END_OF_MAIN()
