@@ -1,6 +1,8 @@
 // Brings the library up once per test program, in a real 640 x 480 window.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
 #include "globals.h"
 #include "platform/waits.h"
 
@@ -12,8 +14,13 @@ class AllegroEnvironment : public ::testing::Environment {
     ASSERT_EQ(allegro_init(), 0) << "no X display? " << allegro_error;
     install_keyboard();
     install_timer();
-    // Tests listen to nothing; the sound capture tests run the real binary.
-    install_sound(DIGI_NONE, MIDI_NONE, nullptr);
+    // Tests are silent unless a test program asks for the real sound drivers
+    // (HERDTREK_TEST_SOUND=1 in its environment, e.g. when it re-runs itself
+    // with ALSA's output captured to a file).
+    if (std::getenv("HERDTREK_TEST_SOUND"))
+      install_sound(DIGI_AUTODETECT, MIDI_AUTODETECT, nullptr);
+    else
+      install_sound(DIGI_NONE, MIDI_NONE, nullptr);
     set_color_depth(8);
     ASSERT_EQ(set_gfx_mode(GFX_AUTODETECT_WINDOWED, kScreenW, kScreenH, 0, 0), 0) << allegro_error;
     text_mode(-1);
