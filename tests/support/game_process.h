@@ -1,0 +1,56 @@
+// Running the real herdTrek binary from a test: in a folder of its own, on an
+// X server of its own (so xdotool's keyboard focus is never shared with
+// another test), with a bounded wait for it to end.
+#pragma once
+
+#include <sys/types.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+// A private Xvfb server for the lifetime of the object.
+class PrivateDisplay {
+ public:
+  PrivateDisplay();
+  ~PrivateDisplay();
+  PrivateDisplay(const PrivateDisplay&) = delete;
+  PrivateDisplay& operator=(const PrivateDisplay&) = delete;
+  const std::string& name() const { return name_; }  // e.g. ":143"
+  bool ok() const { return pid_ > 0; }
+
+ private:
+  std::string name_;
+  pid_t pid_ = -1;
+};
+
+// A folder holding the game binary and copies of its files, ready to run in.
+// Files named in `without` are left out.
+std::string makeGameFolder(const std::vector<std::string>& without = {});
+
+struct GameRun {
+  int exitStatus = -1;    // when it exited
+  int signal = 0;         // when a signal ended it
+  bool timedOut = false;  // killed by the test after the time bound
+  std::string out;        // everything written to standard output
+  std::string err;
+};
+
+struct GameLaunch {
+  std::string folder;                              // working directory
+  std::string display;                             // "" runs with no DISPLAY at all
+  std::vector<std::pair<std::string, std::string>> env;  // extra variables
+  double timeoutSeconds = 60;
+  // Called every `pollSeconds` while the game runs; its argument is the pid.
+  std::function<void(pid_t)> drive;
+  double pollSeconds = 0.7;
+};
+
+GameRun runGame(const GameLaunch& launch);
+
+// The game's window on `display`, or "" when it has none yet.
+std::string findGameWindow(const std::string& display);
+
+// Focuses the window and types the keys (xdotool key names, e.g. "Escape").
+void typeKeys(const std::string& display, const std::string& window,
+              const std::vector<std::string>& keys);
