@@ -1,5 +1,8 @@
 // The title screen, the game loop, password entry and quitting; and the
 // loading of the three resource files that the whole game borrows from.
+#include <cstdlib>
+#include <cstring>
+#include <iterator>
 #include <string>
 
 #include "datafiles/checked_load.h"
@@ -85,9 +88,353 @@ const char* loadGameResources() {
   return nullptr;
 }
 
-void game() {}
-void setupWorm() {}
-void titletext() {}
-void titlestory() {}
-void password() {}
-void quitgame() {}
+
+// ---------------------------------------------------------------------------
+// The title screen
+// ---------------------------------------------------------------------------
+
+namespace {
+
+constexpr int kDotBit = 4;  // a random value with this bit set makes a dot
+
+constexpr int kFrameLeft = 4;  // the status-bar frame around the text field
+constexpr int kFrameTop = 4;
+constexpr int kFrameRight = 634;
+constexpr int kFrameBottom = 25;
+
+// statusbar's rows, clearing and waiting modes as the front end uses them
+constexpr int kRowCentred = 5;
+constexpr int kKeepText = 0;
+constexpr int kClearAll = 3;
+constexpr int kNoWait = 0;
+constexpr int kTakeKey = 1;
+constexpr int kPeekKey = 2;
+
+constexpr const char* kGameName = "herdTrek";
+
+struct TitleText {
+  int tick;
+  const char* text;
+};
+
+// What the status bar says while the title screen runs, by text tick.
+constexpr TitleText kTitleTexts[] = {
+    {0, kGameName},
+    {300, "version 2.01"},
+    {600, "press [f1] for help"},
+    {900, kMakerLine},
+    {1200, kAuthorLine},
+    {1500, kWebLine},
+    {1800, "cows walk among us"},
+};
+constexpr int kTitleTextLastTick = 2100;
+
+void showRoomArea() { blit(gameroom, screen, 0, 0, kRoomScreenX, kRoomScreenY, kRoomW, kRoomH); }
+
+RGB* gamePalette() { return static_cast<RGB*>(game_imgdat[kGamePalette].dat); }
+
+// The dots are drawn off screen and shown in one copy: the same pixels as
+// plotting them on the screen, without a window update per dot.
+void drawDotBackground() {
+  BITMAP* dots = create_bitmap(kScreenW, kScreenH);
+  clear_to_color(dots, kColourBlack);
+  for (int y = 0; y < kScreenH; y++)
+    for (int x = 0; x < kScreenW; x++)
+      if (random() & kDotBit) putpixel(dots, x, y, kColourDots);
+  blit(dots, screen, 0, 0, 0, 0, kScreenW, kScreenH);
+  destroy_bitmap(dots);
+}
+
+// ---------------------------------------------------------------------------
+// The title story: eleven phases, each drawn from the tick within the phase.
+// Where the phases end depends on the height of the first picture, where the
+// later pictures stand on the size of the fourth.
+// ---------------------------------------------------------------------------
+
+int storyTop() { return intro01->h; }                 // H1
+int barnHeight() { return intro04->h; }               // H4
+int barnWidth() { return intro04->w; }                // W4
+int turnRow() { return barnHeight() + 70; }           // where intro05 and intro06 turn
+
+constexpr int kStoryFlashColour = 213;   // the flash runs down a ramp to this index
+constexpr int kStoryFlashTicks = 24;     // ticks of the flash at the end of the first turn
+constexpr int kStoryBarTicks = 10;       // ticks of the bar over the barn's foot
+constexpr int kStoryGlowColour = 215;    // the second turn starts from this index
+constexpr int kStoryGlowTicks = 24;
+constexpr int kQuarterTurn = 64;         // the library's angles: 256 to a full turn
+
+void slideDown(int dt, int) { draw_sprite(gameroom, intro01, 15, dt - storyTop()); }
+void riseUp(int dt, int) { draw_sprite(gameroom, intro01, 15, 34 - dt); }
+void overlayText(int, int) { draw_sprite(gameroom, intro02, 35, storyTop() + 10); }
+void showField(int, int) { draw_sprite(gameroom, intro03, -2, 70); }
+void drawBarn() { draw_sprite(gameroom, intro04, 100, 35); }
+void showBarn(int, int) { drawBarn(); }
+
+void cowComesIn(int dt, int) {
+  drawBarn();
+  draw_sprite(gameroom, intro05, kScreenW - dt, turnRow());
+}
+
+void cowGoesBack(int dt, int) {
+  drawBarn();
+  draw_sprite(gameroom, intro05, dt - 30, turnRow());
+}
+
+void flashAndTurn(int dt, int length) {
+  const int left = length - dt;  // ticks to the end of the phase, 64 down to 1
+  if (left <= kStoryFlashTicks) {
+    clear_to_color(gameroom, kStoryFlashColour + left);
+  } else {
+    clear_to_color(gameroom, kColourBlack);
+  }
+  drawBarn();
+  if (left <= kStoryBarTicks)
+    rectfill(gameroom, 100, barnHeight(), barnWidth() + 100, barnHeight() + 35,
+             kStoryFlashColour + left);
+  rotate_sprite(gameroom, intro05, 0, turnRow(), itofix(dt));
+}
+
+void glowAndTurn(int dt, int) {
+  clear_to_color(gameroom, dt < kStoryGlowTicks ? kStoryGlowColour + dt : kColourBlack);
+  rotate_sprite(gameroom, intro06, 0, turnRow(), itofix(dt + kQuarterTurn));
+}
+
+void riseAway(int dt, int) { draw_sprite(gameroom, intro06, 0, turnRow() - dt); }
+void hold(int, int) {}
+
+enum class Clear { Yes, No };
+
+struct StoryPhase {
+  int end;      // first tick after the phase, counted from H1 (the last phase: from H1 + 1)
+  Clear clear;  // whether gameroom is cleared before the drawing
+  void (*draw)(int dt, int length);
+};
+
+// The phases with their ends c1, c2, c4, c6 ... c12 and the last tick ev,
+// all H1 ticks later than these numbers. The two turns clear for themselves.
+constexpr StoryPhase kStory[] = {
+    {34, Clear::Yes, slideDown},      // c1
+    {68, Clear::Yes, riseUp},         // c2
+    {568, Clear::No, overlayText},    // c4
+    {918, Clear::Yes, showField},     // c6
+    {1118, Clear::Yes, showBarn},     // c7
+    {1788, Clear::Yes, cowComesIn},   // c8
+    {1818, Clear::Yes, cowGoesBack},  // c9
+    {1882, Clear::No, flashAndTurn},  // c10
+    {2075, Clear::No, glowAndTurn},   // c11
+    {2135, Clear::Yes, riseAway},     // c12
+    {3136, Clear::No, hold},          // ev + 1: the hold includes the last tick
+};
+
+int storyLastTick() { return storyTop() + kStory[std::size(kStory) - 1].end - 1; }
+
+void drawStoryTick(int t) {
+  int start = 0;
+  for (const StoryPhase& phase : kStory) {
+    const int end = storyTop() + phase.end;
+    if (t < end) {
+      if (phase.clear == Clear::Yes) clear_to_color(gameroom, kColourBlack);
+      phase.draw(t - start, end - start);
+      return;
+    }
+    start = end;
+  }
+}
+
+// ---------------------------------------------------------------------------
+// Quitting and playing
+// ---------------------------------------------------------------------------
+
+bool confirmsQuit(char letter) { return letter == 'y' || letter == 'e'; }
+
+// Esc asks first; the answer's own letter stays when it is not a yes.
+void askToQuit() {
+  dummyDir = 0;
+  statusbar("really quit? (y/n)", kRowCentred, kClearAll, kPeekKey);
+  directWorm();
+  if (confirmsQuit(dummyDir)) dummyDir = 'q';
+}
+
+bool gameOver() { return dummyDir == 'q' || gamecomplete == 1; }
+
+// One pass per step of the cow; drawWorm's retrace paces it.
+void playLoop() {
+  do {
+    if (keypressed()) directWorm();
+    moveWorm();
+    if (gamecomplete != 1) drawWorm();
+    if (dummyDir == 'q') askToQuit();
+  } while (!gameOver());
+}
+
+void playGame() {
+  tstory = 0;
+  ttext = 0;
+  set_volume(gamevols, gamevolm);
+  play_midi(game_theme, TRUE);
+  loadlevel();
+  playLoop();
+  if (gamecomplete == 1) return;
+  setupWorm();
+  play_midi(attract_theme, TRUE);
+  set_volume(attrvols, attrvolm);
+}
+
+// Title passes until a key waits; a key is only looked at between passes.
+void runTitlePasses() {
+  while (!keypressed()) {
+    titletext();
+    titlestory();
+  }
+}
+
+void answerTitleKey() {
+  const bool helpWasShown = dummyDir == 'h';
+  directWorm();
+  // Pause and F3 leave the help letter standing; it must not show the help again.
+  if (helpWasShown && dummyDir == 'h') dummyDir = 0;
+  if (dummyDir == 'p') password();
+  if (dummyDir != 'g' && dummyDir != 'q') {
+    options();
+  } else if (dummyDir == 'g') {
+    playGame();
+  } else {
+    askToQuit();
+  }
+}
+
+}  // namespace
+
+void game() {
+  set_pallete(gamePalette());
+  drawDotBackground();
+  setupWorm();
+  do {
+    runTitlePasses();
+    answerTitleKey();
+  } while (!gameOver());
+  quitgame();
+}
+
+void setupWorm() {
+  clear_to_color(gameroom, kColourBlack);
+  clear_to_color(roomlayout, kColourBlack);
+  clear_to_color(boundaries, kColourBlack);
+  showRoomArea();
+  waitRetrace();
+  wormSpeed = 0;
+  gravity = 1;
+  gravityh = 1;
+  zoomcheck = 1;
+  level = 0;
+  startinglevel = 0;
+  gamecomplete = 0;
+  dummyDir = 0;
+  dummyOld = 0;
+  wormx = 0;
+  wormy = 0;
+  wormFrame = 1;
+  wormHeading = 1;
+  rect(screen, kFrameLeft, kFrameTop, kFrameRight, kFrameBottom, kColourFrame);
+  statusbar(kGameName, kRowCentred, kKeepText, kNoWait);
+}
+
+void titletext() {
+  delay(1);
+  for (const TitleText& line : kTitleTexts)
+    if (line.tick == ttext) statusbar(line.text, kRowCentred, kKeepText, kNoWait);
+  ttext = ttext == kTitleTextLastTick ? 0 : ttext + 1;
+}
+
+// One story tick. Each pass waits for one retrace before it is shown: sixty
+// passes a second, the pace the story was drawn for. The flash's own retrace
+// is this one.
+void titlestory() {
+  drawStoryTick(tstory);
+  tstory = tstory == storyLastTick() ? 0 : tstory + 1;
+  waitRetrace();
+  showRoomArea();
+}
+
+// ---------------------------------------------------------------------------
+// Password entry
+// ---------------------------------------------------------------------------
+
+namespace {
+
+constexpr int kPasswordLength = 8;
+
+// The room passwords in the order they are compared; a match at index i
+// starts the game in room i + 1.
+constexpr const char* kRoomPasswords[] = {
+    "barnyard", "silo7272", "haybales", "buzzbuzz", "glimpses", "revealed",
+};
+constexpr const char* kJokePassword = "skeptic9";
+constexpr const char* kJokeMessage = "I belive we have an X-Files fanatic here!";
+constexpr int kVerdictMs = 1000;
+constexpr int kCharacterMask = 0xff;
+
+void showJoke() {
+  clear_to_color(gameroom, kColourBlack);
+  draw_sprite(gameroom, static_cast<BITMAP*>(game_imgdat[kJokePicture].dat), 0, 0);
+  showRoomArea();
+  statusbar(kJokeMessage, kRowCentred, kKeepText, kTakeKey);
+  clear_to_color(roomlayout, kColourBlack);
+}
+
+}  // namespace
+
+void password() {
+  char entry[kPasswordLength + 1] = {};
+  int passincr = 0;
+  clear_keybuf();
+  statusbar("[enter password]", kRowCentred, kKeepText, kNoWait);
+  for (int letter_index = 0; letter_index < kPasswordLength; letter_index++) {
+    entry[letter_index] = static_cast<char>(readKey() & kCharacterMask);
+    statusbar(entry, kRowCentred, kKeepText, kNoWait);
+  }
+  statusbar(entry, kRowCentred, kKeepText, kTakeKey);
+
+  for (int passtry = 0; passtry < static_cast<int>(std::size(kRoomPasswords)); passtry++) {
+    if (std::strcmp(kRoomPasswords[passtry], entry) == 0) {
+      level = passtry;
+      startinglevel = passtry;
+      passincr = 0;
+      break;
+    }
+    passincr = 1;
+  }
+  if (std::strcmp(entry, kJokePassword) == 0) showJoke();
+
+  const bool correct = passincr == 0;
+  statusbar(correct ? "password correct" : "password incorrect", kRowCentred, kKeepText, kNoWait);
+  delay(kVerdictMs);
+  dummyDir = correct ? 'g' : 0;
+}
+
+// ---------------------------------------------------------------------------
+// The end of the game phase
+// ---------------------------------------------------------------------------
+
+namespace {
+constexpr int kFadeSpeed = 2;
+}
+
+// game_theme and muu go one by one: their files stay loaded to the end, so
+// nothing frees them a second time. Everything released is forgotten too.
+void quitgame() {
+  fade_out(kFadeSpeed);
+  destroy_midi(game_theme);
+  game_theme = nullptr;
+  destroy_sample(muu);
+  muu = nullptr;
+  clear(screen);
+  for (BITMAP** work : {&gameroom, &boundaries, &roomlayout}) {
+    destroy_bitmap(*work);
+    *work = nullptr;
+  }
+  set_pallete(gamePalette());
+  unload_datafile(game_imgdat);
+  game_imgdat = nullptr;
+  for (const auto& b : kBitmapBindings) *b.handle = nullptr;
+}

@@ -56,6 +56,12 @@ extern int wormHeading;     // last direction commanded: 0 left, 1 right, 2 down
 extern int wormHeadingold;  // last horizontal direction: 0 left, 1 right
 extern int wormSpeed;       // pixels per step: 0 standing, 1 or 2
 
+// Values of wormHeading (wormHeadingold takes only the first two)
+constexpr int kHeadingLeft = 0;
+constexpr int kHeadingRight = 1;
+constexpr int kHeadingDown = 2;
+constexpr int kHeadingUp = 3;
+
 // ---------------------------------------------------------------------------
 // Command letters ('l' 'r' 'u' 'd' are the motion letters)
 // ---------------------------------------------------------------------------
@@ -141,6 +147,14 @@ constexpr int kGameObjects = 41;
 constexpr int roomPictureObject(int room) { return 23 + 2 * room; }
 constexpr int roomMapObject(int room) { return 24 + 2 * room; }
 constexpr int kRooms = 6;
+
+// ---------------------------------------------------------------------------
+// Who made the game: shown by the title screen and the credits (at most 25
+// characters, the width of the credits' text strip)
+// ---------------------------------------------------------------------------
+constexpr const char* kMakerLine = "tolva games 2025";
+constexpr const char* kAuthorLine = "herded by ansa tolva";
+constexpr const char* kWebLine = "www.tolvagames.example";
 
 // The last words of every run, printed with no line end.
 constexpr const char* kFarewell = "...is that a cow behind you?";
