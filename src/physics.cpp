@@ -2,15 +2,519 @@
 #include "globals.h"
 #include "platform/waits.h"
 
-int testcollision(int) { return kHitFree; }
-int collisioncheck() { return kHitFree; }
-int collisioncheck2() { return kHitFree; }
-int steptest() { return 0; }
-void drawWorm() {}
-void cow_fall() {}
-int cow_jump() { return 0; }
-void moveWorm() {}
-void changeSpeed() {}
-void cow_mine() {}
-void cow_lava() {}
-void cow_ice() {}
+namespace {
+
+// ---------------------------------------------------------------------------
+// The collision map
+// ---------------------------------------------------------------------------
+
+struct ColourCode {
+  int index;
+  int code;
+};
+
+constexpr ColourCode kColourCodes[] = {
+    {kMapSolid, kHitSolid}, {kMapGoal, kHitGoal}, {kMapWater, kHitWater},
+    {kMapMine, kHitMine},   {kMapLava, kHitLava}, {kMapIce, kHitIce},
+};
+
+int cowW() { return cow->w; }
+int cowH() { return cow->h; }
+
+// getpixel gives -1 outside the map, which is free like any unlisted index.
+int code(int x, int y) { return testcollision(getpixel(boundaries, x, y)); }
+
+int walkDirection(char letter) {
+  if (letter == 'l') return -1;
+  if (letter == 'r') return 1;
+  return 0;
+}
+
+// The floor row runs one column beyond each side of the box, left to right.
+int floorRow(int x, int y, bool& floorSeen) {
+  for (int column = x - 1; column <= x + cowW(); ++column) {
+    const int c = code(column, y + cowH());
+    if (c == kHitSolid) floorSeen = true;
+    if (c > kHitSolid) return c;
+  }
+  return kHitFree;
+}
+
+int bodyEdges(int x, int y) {
+  for (int row = y; row < y + cowH(); ++row) {
+    if (const int c = code(x, row)) return c;
+    if (const int c = code(x + cowW() - 1, row)) return c;
+  }
+  return kHitFree;
+}
+
+int topAndBottom(int x, int y) {
+  for (int column = x; column < x + cowW(); ++column) {
+    if (const int c = code(column, y)) return c;
+    if (const int c = code(column, y + cowH() - 1)) return c;
+  }
+  return kHitFree;
+}
+
+bool leadingEdgeFree(int edge, int top) {
+  for (int row = top; row < top + cowH(); ++row) {
+    if (code(edge, row) != kHitFree) return false;
+  }
+  return true;
+}
+
+// ---------------------------------------------------------------------------
+// Drawing
+// ---------------------------------------------------------------------------
+
+struct FrameImage {
+  int lastFrame;
+  BITMAP* const* image;
+};
+
+constexpr FrameImage kFrameImages[] = {
+    {9, &cow},   {19, &cow2}, {29, &cow3}, {39, &cow4},
+    {49, &cow2}, {59, &cow3}, {69, &cow4},
+};
+constexpr int kLastFrame = 69;
+constexpr int kFirstFrame = 1;
+
+BITMAP* imageForFrame(int frame) {
+  for (const FrameImage& entry : kFrameImages) {
+    if (frame <= entry.lastFrame) return *entry.image;
+  }
+  return nullptr;
+}
+
+void composeRoom() {
+  clear(gameroom);
+  draw_sprite(gameroom, roomlayout, 0, 0);
+}
+
+void showRoom() { blit(gameroom, screen, 0, 0, kRoomScreenX, kRoomScreenY, kRoomW, kRoomH); }
+
+void drawFacing(BITMAP* image, int facing) {
+  if (facing == kHeadingLeft)
+    draw_sprite_h_flip(gameroom, image, wormx, wormy);
+  else
+    draw_sprite(gameroom, image, wormx, wormy);
+}
+
+void say(const char* text) { statusbar(text, 5, 0, 0); }
+
+constexpr int kRowCentre = 5;
+constexpr int kClearAll = 3;
+constexpr int kHaltTakeKey = 1;
+constexpr int kHaltLeaveKey = 2;
+
+// ---------------------------------------------------------------------------
+// Falling
+// ---------------------------------------------------------------------------
+
+constexpr int kTrembleLine = 15;
+constexpr int kFallSpeed = 2;
+constexpr int kFallMessageStep = 5;
+constexpr const char* kFallMessage = "mooohoooo";
+
+using SpriteDraw = void (*)(BITMAP*, BITMAP*, int, int);
+
+struct TumbleTurn {
+  int lastFrame;
+  SpriteDraw draw;
+};
+
+constexpr TumbleTurn kTumble[] = {
+    {5, draw_sprite_v_flip},
+    {10, draw_sprite_vh_flip},
+    {15, draw_sprite},
+    {21, draw_sprite_h_flip},
+};
+constexpr int kTumbleFrames = 21;
+
+void drawTumble(int tframe) {
+  composeRoom();
+  for (const TumbleTurn& turn : kTumble) {
+    if (tframe <= turn.lastFrame) {
+      turn.draw(gameroom, cow, wormx, wormy);
+      break;
+    }
+  }
+  showRoom();
+  // A full redraw is over in well under a millisecond today; one retrace
+  // per pass lets every turn of the tumble be seen.
+  waitRetrace();
+}
+
+constexpr const char* kLostMessage = "mmuouu...";
+
+// Set when the last fall left the map and the room was started over.
+bool cowLost = false;
+
+// Nothing outside the map can stop a fall, so a box below it is gone for good.
+bool belowTheMap() { return wormy >= kRoomH; }
+
+void loseCowOffMap() {
+  --level;
+  clear_keybuf();
+  statusbar(kLostMessage, kRowCentre, kClearAll, kHaltLeaveKey);
+  loadlevel();
+}
+
+// ---------------------------------------------------------------------------
+// Motion
+// ---------------------------------------------------------------------------
+
+enum class StepKind { Walk, Jump, Other };
+
+StepKind stepKind(char letter) {
+  switch (letter) {
+    case 'l':
+    case 'r': return StepKind::Walk;
+    case 'u': return StepKind::Jump;
+    default: return StepKind::Other;
+  }
+}
+
+constexpr const char* kJumpMessage = "muu!!";
+constexpr const char* kRoaming = "roaming";
+constexpr const char* kBonk = "muu *bonk*";
+constexpr const char* kBlub = "muuhuu *blub*";
+
+constexpr int kDrownSampleVolume = 255;
+constexpr int kDrownMusicVolume = 220;
+constexpr int kEffectVolume = 255;
+constexpr int kCentrePan = 128;
+constexpr int kRecordedPitch = 1000;
+
+void playOnce(SAMPLE* sample) { play_sample(sample, kEffectVolume, kCentrePan, kRecordedPitch, 0); }
+
+void cow_drown() {
+  set_volume(kDrownSampleVolume, kDrownMusicVolume);
+  playOnce(drown);
+  composeRoom();
+  // Upside down, never mirrored: a drowned cow floats belly up.
+  draw_sprite_v_flip(gameroom, cow, wormx, wormy);
+  showRoom();
+  --level;
+  clear_keybuf();
+  statusbar(kBlub, kRowCentre, kClearAll, kHaltTakeKey);
+  set_volume(gamevols, gamevolm);
+  stop_sample(drown);
+  loadlevel();
+}
+
+struct Outcome {
+  int code;
+  const char* message;  // nullptr: the sequence speaks for itself
+  void (*sequence)();
+};
+
+constexpr Outcome kOutcomes[] = {
+    {kHitGoal, nullptr, missioncomplete},
+    {kHitWater, nullptr, cow_drown},
+    {kHitMine, "*BOOM*", cow_mine},
+    {kHitLava, "lava!!!", cow_lava},
+    {kHitIce, "freezing ice!!!", cow_ice},
+};
+
+void answer(int result) {
+  for (const Outcome& outcome : kOutcomes) {
+    if (outcome.code != result) continue;
+    if (outcome.message) say(outcome.message);
+    outcome.sequence();
+    return;
+  }
+}
+
+// ---------------------------------------------------------------------------
+// Mines
+// ---------------------------------------------------------------------------
+
+constexpr int kHazardSampleVolume = 225;
+constexpr int kHazardMusicVolume = 220;
+constexpr int kPushes = 3;
+constexpr int kPushPixels = 2;
+constexpr int kFlightPasses = 10;
+constexpr int kFlightPixels = 3;
+constexpr int kTurnPerPass = 7;
+constexpr int kRiseStartAngle = 7;
+constexpr int kFallStartAngle = 71;
+
+void flightPass(int rise, int angle) {
+  wormy += rise;
+  composeRoom();
+  rotate_sprite(gameroom, cow, wormx, wormy, itofix(angle));
+  showRoom();
+  // Paced like the tumble, so the flight can be followed by eye.
+  waitRetrace();
+}
+
+// ---------------------------------------------------------------------------
+// Lava and ice
+// ---------------------------------------------------------------------------
+
+constexpr int kMostPictures = 8;
+constexpr int kPictureMillis = 75;
+
+struct FlipBook {
+  SAMPLE* const* sample;
+  BITMAP* const* pictures[kMostPictures];
+  int count;
+};
+
+constexpr FlipBook kLavaBook = {&lava, {&red1, &red2, &red3, &red4, &red5}, 5};
+constexpr FlipBook kIceBook = {&ice, {&ice1, &ice2, &ice3, &ice4, &ice5, &ice6, &ice7, &ice8}, 8};
+
+void playFlipBook(const FlipBook& book) {
+  set_volume(kHazardSampleVolume, kHazardMusicVolume);
+  SAMPLE* sample = *book.sample;
+  playOnce(sample);
+  for (int i = 0; i < book.count; ++i) {
+    composeRoom();
+    drawFacing(*book.pictures[i], wormHeadingold);
+    showRoom();
+    delay(kPictureMillis);
+  }
+  composeRoom();
+  showRoom();
+  --level;
+  clear_keybuf();
+  stop_sample(sample);
+  statusbar(kLostMessage, kRowCentre, kClearAll, kHaltLeaveKey);
+  set_volume(gamevols, gamevolm);
+  loadlevel();
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------
+// Collision tests
+// ---------------------------------------------------------------------------
+
+int testcollision(int test) {
+  for (const ColourCode& entry : kColourCodes) {
+    if (entry.index == test) return entry.code;
+  }
+  return kHitFree;
+}
+
+int collisioncheck() {
+  if (wormSpeed <= 0) return kHitFree;
+  const int dx = walkDirection(dummyDir);
+  const int y = wormy;
+  int x = wormx;
+  bool floorSeen = false;  // kept across sub-steps
+  for (int j = 1; j <= wormSpeed; ++j) {
+    x += dx;
+    if (const int c = floorRow(x, y, floorSeen)) return c;
+    if (!floorSeen) return kHitNoFloor;
+    if (const int c = bodyEdges(x, y)) return c;
+  }
+  return kHitFree;
+}
+
+int collisioncheck2() {
+  if (const int c = topAndBottom(wormx, wormy)) return c;
+  return bodyEdges(wormx, wormy);
+}
+
+int steptest() {
+  const int dx = walkDirection(dummyDir);
+  const int leadOffset = dummyDir == 'l' ? 0 : cowW() - 1;
+  const int y = wormy - 1;
+  int x = wormx;
+  for (int j = 1; j <= wormSpeed; ++j) {
+    x += dx;
+    const int edge = x + leadOffset;
+    if (!leadingEdgeFree(edge, y)) continue;
+    if (code(edge, y + cowH()) == kHitSolid) {
+      wormx = x;
+      wormy = y;
+      return 1;
+    }
+  }
+  return 0;
+}
+
+// ---------------------------------------------------------------------------
+// Drawing
+// ---------------------------------------------------------------------------
+
+void drawWorm() {
+  const int facing =
+      (wormHeading == kHeadingLeft || wormHeading == kHeadingRight) ? wormHeading : wormHeadingold;
+  composeRoom();
+  if (BITMAP* image = imageForFrame(wormFrame)) drawFacing(image, facing);
+  showRoom();
+  wormFrame = wormFrame + 1 > kLastFrame ? kFirstFrame : wormFrame + 1;
+  waitRetrace();
+}
+
+// ---------------------------------------------------------------------------
+// Falling and jumping
+// ---------------------------------------------------------------------------
+
+void cow_fall() {
+  cowLost = false;
+  int step = 0;
+  int tframe = 1;
+  int test = kHitFree;
+  while (test == kHitFree) {
+    if (step == kFallMessageStep) say(kFallMessage);
+    wormy += 1;
+    if (step == kTrembleLine) clear_keybuf();
+    test = collisioncheck2();
+    if (step < kTrembleLine) {
+      if (test == kHitFree) {
+        drawWorm();
+        ++step;
+      }
+    } else if (test == kHitFree) {
+      wormy += kFallSpeed;
+      test = collisioncheck2();
+      if (test == kHitFree) {
+        drawTumble(tframe);
+        tframe = tframe % kTumbleFrames + 1;
+      } else {
+        // About to land: finish the last pixels one at a time.
+        wormy -= kFallSpeed;
+        step = 0;
+        test = kHitFree;
+      }
+    }
+    if (test == kHitFree && belowTheMap()) {
+      loseCowOffMap();
+      cowLost = true;
+      return;
+    }
+  }
+  wormy -= 1;
+}
+
+int cow_jump() {
+  const int wormHeadingt = wormHeadingold;
+  const int jumpheight = gravity;
+  const int n = gravityh * 10;
+  const int dx = wormHeadingt == kHeadingRight ? wormSpeed : -wormSpeed;
+
+  int test = kHitFree;
+  for (int i = 0; i < n; ++i) {
+    wormy -= jumpheight;
+    wormx += dx;
+    test = collisioncheck2();
+    if (test != kHitFree) {
+      wormy += jumpheight;
+      wormx -= dx;
+      break;
+    }
+    drawWorm();
+  }
+  if (test != kHitFree && test != kHitSolid) return test;
+
+  for (int i = 0; i < n; ++i) {
+    wormy += jumpheight;
+    wormx += dx;
+    if (collisioncheck2() != kHitFree) {
+      wormy -= jumpheight;
+      wormx -= dx;
+      break;
+    }
+    drawWorm();
+  }
+  return kHitFree;
+}
+
+// ---------------------------------------------------------------------------
+// Motion
+// ---------------------------------------------------------------------------
+
+void moveWorm() {
+  const StepKind kind = stepKind(dummyDir);
+  int result = kHitFree;
+  bool landed = false;
+
+  if (kind == StepKind::Other) {
+    options();
+    if (dummyDir != 'q') dummyDir = dummyOld;
+  } else if (kind == StepKind::Jump) {
+    say(kJumpMessage);
+    const int jump = cow_jump();
+    say(kRoaming);
+    dummyDir = dummyOld;
+    clear_keybuf();
+    if (jump == kHitFree) {
+      cow_fall();
+      if (cowLost) return;
+      say(kRoaming);
+      landed = true;
+    } else {
+      result = jump;
+    }
+  } else {
+    result = collisioncheck();
+  }
+
+  if (result == kHitSolid) {
+    if (steptest() == 0) {
+      say(kBonk);
+      wormSpeed = 0;
+    }
+    return;
+  }
+
+  if (kind != StepKind::Other) {
+    if (landed) result = collisioncheck();
+    if (result == kHitNoFloor) {
+      cow_fall();
+      if (cowLost) return;
+      say(kRoaming);
+      result = collisioncheck();
+    }
+    answer(result);
+  }
+
+  if (result == kHitFree) wormx += walkDirection(dummyDir) * wormSpeed;
+}
+
+void changeSpeed() {
+  if (wormSpeed <= 0) {
+    wormSpeed = 1;
+    return;
+  }
+  const char against = dummyDir == 'l' ? 'r' : dummyDir == 'r' ? 'l' : 0;
+  if (against != 0 && dummyOld == against) {
+    --wormSpeed;
+    dummyDir = dummyOld;
+  } else if (dummyOld == dummyDir && wormSpeed < 2) {
+    ++wormSpeed;
+  }
+}
+
+// ---------------------------------------------------------------------------
+// Deaths
+// ---------------------------------------------------------------------------
+
+void cow_mine() {
+  set_volume(kHazardSampleVolume, kHazardMusicVolume);
+  playOnce(mine);
+  if (wormHeading == kHeadingLeft || wormHeading == kHeadingRight) {
+    const int push = wormHeading == kHeadingRight ? kPushPixels : -kPushPixels;
+    for (int i = 0; i < kPushes; ++i) {
+      wormx += push;
+      drawWorm();
+    }
+  }
+  for (int i = 0; i < kFlightPasses; ++i) flightPass(-kFlightPixels, kTurnPerPass * i + kRiseStartAngle);
+  for (int i = 0; i < kFlightPasses; ++i) flightPass(kFlightPixels, kTurnPerPass * i + kFallStartAngle);
+  --level;
+  clear_keybuf();
+  statusbar(kLostMessage, kRowCentre, kClearAll, kHaltLeaveKey);
+  set_volume(gamevols, gamevolm);
+  // The blast may sound on while the message waits; the key cuts it.
+  stop_sample(mine);
+  loadlevel();
+}
+
+void cow_lava() { playFlipBook(kLavaBook); }
+
+void cow_ice() { playFlipBook(kIceBook); }
