@@ -1,5 +1,95 @@
 // The closing credits: the cow's head and the credit lines meet mid-screen.
+#include <cstdio>
+#include <string>
+
+#include "datafiles/checked_load.h"
 #include "globals.h"
 #include "platform/waits.h"
 
-int credits() { return 0; }
+namespace {
+
+using K = ObjectKind;
+
+constexpr int kCreditPalette = 0;
+constexpr int kCowhead = 1;
+constexpr ObjectKind kCreditDatKinds[] = {K::Palette, K::Bitmap};
+
+constexpr int kStripW = 200;
+constexpr int kStripH = 50;
+constexpr int kStripX = 220;
+constexpr int kStripCentre = kStripW / 2;
+
+struct CreditLine {
+  int row;
+  const char* text;
+};
+
+constexpr CreditLine kCreditLines[] = {
+    {0, "herdTrek"},
+    {10, kMakerLine},
+    {20, kAuthorLine},
+    {30, kWebLine},
+};
+
+// The strip's row starts below the screen and rises one pixel a frame; the
+// head's top is always 390 - p, so the two meet in the middle.
+constexpr int kStartPosition = 490;
+constexpr int kEndPosition = 260;
+constexpr int kHeadRowBase = 390;
+constexpr int kHeadCentreX = kScreenW / 2;
+
+constexpr int kFadeSpeed = 2;
+constexpr int kSampleVolume = 255;
+constexpr int kMusicVolumeStart = 225;
+constexpr int kMusicVolumeStep = 11;
+constexpr int kMusicVolumeSteps = 21;
+constexpr int kMusicVolumeStepMs = 50;
+
+void writeCreditLines(BITMAP* strip) {
+  for (const CreditLine& line : kCreditLines)
+    textout_centre(strip, font, line.text, kStripCentre, line.row, kColourCredits);
+}
+
+void slide(BITMAP* strip, BITMAP* cowhead) {
+  int p = kStartPosition;
+  do {
+    p--;
+    writeCreditLines(strip);
+    waitRetrace();
+    blit(cowhead, screen, 0, 0, kHeadCentreX - cowhead->w / 2, kHeadRowBase - p, cowhead->w,
+         cowhead->h);
+    blit(strip, screen, 0, 0, kStripX, p, kStripW, kStripH);
+    clear_to_color(strip, kColourBlack);
+  } while (!keypressed() && p > kEndPosition);
+}
+
+void fadeMusicOut() {
+  for (int k = 0; k < kMusicVolumeSteps; k++) {
+    set_volume(kSampleVolume, kMusicVolumeStart - kMusicVolumeStep * k);
+    delay(kMusicVolumeStepMs);
+  }
+}
+
+}  // namespace
+
+// credit.dat and the strip stay until the program ends, a moment later.
+int credits() {
+  std::string why;
+  DATAFILE* creditdat = loadCheckedDatafile("credit.dat", kCreditDatKinds, why);
+  if (!creditdat) {
+    allegro_exit();
+    std::printf("Error loading credit.dat!\n\n");
+    return 1;
+  }
+  set_pallete(static_cast<RGB*>(creditdat[kCreditPalette].dat));
+  BITMAP* strip = create_bitmap(kStripW, kStripH);
+  // A new bitmap holds whatever memory held; the first frame must not show it.
+  clear_to_color(strip, kColourBlack);
+  BITMAP* cowhead = static_cast<BITMAP*>(creditdat[kCowhead].dat);
+  clear_keybuf();
+  slide(strip, cowhead);
+  readKey();
+  fade_out(kFadeSpeed);
+  fadeMusicOut();
+  return 0;
+}

@@ -1,5 +1,173 @@
-// The opening: a cow flies off into space, the logos, the title art.
+// The opening: a cow flies off into space past the logos, then the title art.
+#include <cstdio>
+#include <string>
+
+#include "datafiles/checked_load.h"
 #include "globals.h"
 #include "platform/waits.h"
 
-int intro() { return 0; }
+namespace {
+
+using K = ObjectKind;
+
+// intro.dat: the palette, then the flying cow, the title art, the title
+// logo, the maker's logo and "presents".
+constexpr int kIntroPalette = 0;
+constexpr int kCowfly = 1;
+constexpr int kHerdtrek = 2;
+constexpr int kHtlg = 3;
+constexpr int kTolvalg = 4;
+constexpr int kPresents = 5;
+constexpr ObjectKind kIntroDatKinds[] = {K::Palette, K::Bitmap, K::Bitmap,
+                                         K::Bitmap,  K::Bitmap, K::Bitmap};
+
+// The opening plays from copies of its own: the title tune, and two samples.
+constexpr int kAitheme = 0;
+constexpr int kStarwars = 6;
+constexpr int kWind = 7;
+constexpr ObjectKind kMusicDatKinds[] = {K::Midi};
+constexpr ObjectKind kSfxDatKinds[] = {K::Any, K::Any, K::Any,    K::Any,
+                                       K::Any, K::Any, K::Sample, K::Sample};
+
+// The cow: a square centred on (294, 220), 1998 pixels at frame 0 and two
+// smaller every frame, a 2 x 2 dot at the last frame.
+constexpr int kCowFrames = 999;
+constexpr int kCowStartSize = 1998;
+constexpr int kCowLeftAtFrame0 = -705;
+constexpr int kCowTopAtFrame0 = -779;
+
+struct Logo {
+  int object;
+  int firstFrame;
+  int lastFrame;
+};
+
+// Pictures shown over the cow, at most one per frame.
+constexpr Logo kLogos[] = {
+    {kTolvalg, 151, 449},
+    {kPresents, 551, 799},
+};
+
+constexpr int kZoomCentreX = 294;
+constexpr int kZoomCentreY = 220;
+constexpr int kZoomFrames = 99;
+constexpr int kZoomFrameMs = 10;
+constexpr int kSkippedTitleShiftX = -10;  // the standing title sits a little up and left
+constexpr int kSkippedTitleShiftY = -1;
+constexpr int kTitleHoldMs = 3250;
+
+constexpr int kSampleVolume = 255;
+constexpr int kSamplePan = 128;
+constexpr int kSampleFrequency = 1000;
+
+struct Rect {
+  int x, y, w, h;
+};
+
+DATAFILE* introdat = nullptr;
+BITMAP* buffer = nullptr;  // every frame of the opening is composed here
+
+BITMAP* picture(int object) { return static_cast<BITMAP*>(introdat[object].dat); }
+
+void playOnce(SAMPLE* sample) {
+  play_sample(sample, kSampleVolume, kSamplePan, kSampleFrequency, FALSE);
+}
+
+void showBuffer() { blit(buffer, screen, 0, 0, 0, 0, kScreenW, kScreenH); }
+
+int centredX(const BITMAP* bmp) { return (kScreenW - bmp->w) / 2; }
+int centredY(const BITMAP* bmp) { return (kScreenH - bmp->h) / 2; }
+
+int fail(const char* file) {
+  allegro_exit();
+  std::printf("Error loading %s!\n\n", file);
+  return 1;
+}
+
+// Draws frames until a key waits or the cow is a dot; true when a key ended it.
+bool flyCowAway() {
+  BITMAP* cowfly = picture(kCowfly);
+  for (int i = 0;; i++) {
+    const int size = kCowStartSize - 2 * i;
+    stretch_sprite(buffer, cowfly, kCowLeftAtFrame0 + i, kCowTopAtFrame0 + i, size, size);
+    for (const Logo& logo : kLogos) {
+      if (i < logo.firstFrame || i > logo.lastFrame) continue;
+      BITMAP* bmp = picture(logo.object);
+      draw_sprite(buffer, bmp, centredX(bmp), centredY(bmp));
+    }
+    showBuffer();
+    clear_to_color(buffer, kColourBlack);
+    // Paced to the retrace so the logos stand long enough to be read.
+    waitRetrace();
+    if (keypressed()) return true;
+    if (i == kCowFrames - 1) return false;
+  }
+}
+
+Rect standTitle(BITMAP* title) {
+  clear_to_color(buffer, kColourBlack);
+  const Rect at{centredX(title) + kSkippedTitleShiftX, centredY(title) + kSkippedTitleShiftY,
+                title->w, title->h};
+  draw_sprite(buffer, title, at.x, at.y);
+  waitRetrace();
+  showBuffer();
+  return at;
+}
+
+Rect zoomTitle(BITMAP* title, SAMPLE* wind) {
+  Rect at{kZoomCentreX, kZoomCentreY, 0, 0};
+  const int sx = title->w / kZoomFrames;
+  const int sy = title->h / kZoomFrames;
+  playOnce(wind);
+  for (int frame = 0; frame < kZoomFrames; frame++) {
+    at.x -= sx;
+    at.y -= sy;
+    at.w += 2 * sx;
+    at.h += 2 * sy;
+    // A title under 99 pixels on a side has no size yet: nothing to draw.
+    if (at.w > 0 && at.h > 0) stretch_sprite(buffer, title, at.x, at.y, at.w, at.h);
+    delay(kZoomFrameMs);
+    showBuffer();
+    clear_to_color(buffer, kColourBlack);
+  }
+  return at;
+}
+
+}  // namespace
+
+int intro() {
+  std::string why;
+  DATAFILE* musicdat = loadCheckedDatafile("music.dat", kMusicDatKinds, why);
+  if (!musicdat) return fail("music.dat");
+  DATAFILE* sfxdat = loadCheckedDatafile("sfx.dat", kSfxDatKinds, why);
+  if (!sfxdat) return fail("sfx.dat");
+  MIDI* aitheme = static_cast<MIDI*>(musicdat[kAitheme].dat);
+  introdat = loadCheckedDatafile("intro.dat", kIntroDatKinds, why);
+  if (!introdat) return fail("intro.dat");
+
+  set_pallete(static_cast<RGB*>(introdat[kIntroPalette].dat));
+  SAMPLE* starwars = static_cast<SAMPLE*>(sfxdat[kStarwars].dat);
+  SAMPLE* wind = static_cast<SAMPLE*>(sfxdat[kWind].dat);
+  buffer = create_bitmap(kScreenW, kScreenH);
+  // A new bitmap holds whatever memory held; the first frame must not show it.
+  clear_to_color(buffer, kColourBlack);
+  playOnce(starwars);
+  clear_keybuf();
+
+  const bool skipped = flyCowAway();
+  stop_sample(starwars);
+  BITMAP* title = picture(kHerdtrek);
+  const Rect at = skipped ? standTitle(title) : zoomTitle(title, wind);
+  draw_sprite(screen, picture(kHtlg), at.x + at.w / 4, at.y + at.h / 2 + at.h / 4);
+  play_midi(aitheme, TRUE);
+  delay(kTitleHoldMs);
+
+  // The sound files stay loaded: aitheme plays on into the title screen.
+  destroy_bitmap(buffer);
+  buffer = nullptr;
+  unload_datafile(introdat);
+  introdat = nullptr;
+  destroy_sample(starwars);
+  destroy_sample(wind);
+  return 0;
+}
