@@ -22,6 +22,10 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
+Clock::duration seconds(double s) {
+  return std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(s));
+}
+
 bool displayAnswers(const std::string& name) {
   return runCommand("xdpyinfo -display " + name + " >/dev/null") == 0;
 }
@@ -114,7 +118,7 @@ GameRun runGame(const GameLaunch& launch) {
   if (chdir(cwd.c_str()) != 0) return run;
   if (pid < 0) return run;
 
-  const auto deadline = Clock::now() + std::chrono::duration<double>(launch.timeoutSeconds);
+  const auto deadline = Clock::now() + seconds(launch.timeoutSeconds);
   auto nextDrive = Clock::now();
   int status = 0;
   while (true) {
@@ -128,7 +132,7 @@ GameRun runGame(const GameLaunch& launch) {
     }
     if (launch.drive && Clock::now() >= nextDrive) {
       launch.drive(pid);
-      nextDrive = Clock::now() + std::chrono::duration<double>(launch.pollSeconds);
+      nextDrive = Clock::now() + seconds(launch.pollSeconds);
     }
     std::this_thread::sleep_for(std::chrono::milliseconds(20));
   }
