@@ -1,5 +1,6 @@
 #include "datafiles/checked_load.h"
 
+#include "datafiles/layout.h"
 #include "globals.h"
 
 namespace {
@@ -39,9 +40,14 @@ bool hasKind(const DATAFILE& object, ObjectKind kind) {
 
 DATAFILE* loadCheckedDatafile(const char* file, const ObjectKind* kinds, int count,
                               std::string& why) {
+  const std::string fault = datafileLayoutFault(file);
+  if (!fault.empty()) {
+    why = std::string(file) + ": " + fault;
+    return nullptr;
+  }
   DATAFILE* data = load_datafile(file);
   if (!data) {
-    why = std::string(file) + ": cannot be loaded (missing, unreadable or damaged)";
+    why = std::string(file) + ": cannot be loaded";
     return nullptr;
   }
   for (int i = 0; i < count; i++) {
