@@ -1,3 +1,242 @@
-#include "assetgen.h"
+// sfx.dat: every sound effect of the game, synthesised from oscillators,
+// noise, envelopes and filters.
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <exception>
+#include <vector>
 
-void makeSounds(const Paths&) {}
+#include "assetgen.h"
+#include "synth_dsp.h"
+
+using namespace synth;
+
+namespace {
+
+constexpr double kPeak = 0.92;  // headroom below full scale at 8 bits
+
+// ---- Moos ---------------------------------------------------------------
+
+// A cow's voice: a buzzing glottal source shaped by two vowel formants, the
+// mouth opening out of a closed-lipped hum.
+struct MooVoice {
+  double seconds;
+  std::vector<Point> pitchHz;   // the melody of the moo
+  std::vector<Point> mouth;     // 0 closed lips ("mm"), 1 fully open ("oo")
+  double vibratoFrom;           // seconds into the moo where vibrato sets in
+  double vibratoHz;
+  double vibratoSemitones;
+  double wobbleHz;              // a crazed pitch wobble on top (0 for none)
+  double wobbleSemitones;
+  double ringHz;                // ring modulation for an inhuman edge (0 for none)
+  double ringMix;
+  double formantShift;          // >1 a smaller mouth, <1 a bigger one
+};
+
+constexpr double kMooF1 = 300;   // "oo", first formant
+constexpr double kMooF2 = 870;   // "oo", second formant
+constexpr double kHumHz = 320;   // cut-off of the closed-lip hum
+
+Signal moo(const MooVoice& v, std::uint32_t seed) {
+  Noise noise(seed);
+  Phase glottis, vibrato, wobble, ring;
+  Biquad hum(Biquad::Kind::LowPass), f1(Biquad::Kind::BandPass), f2(Biquad::Kind::BandPass),
+      body(Biquad::Kind::LowPass);
+  Signal out(samplesFor(v.seconds));
+  for (int i = 0; i < static_cast<int>(out.size()); i++) {
+    const double t = timeOf(i);
+    const double vibratoDepth =
+        t < v.vibratoFrom ? 0 : v.vibratoSemitones * std::min(1.0, (t - v.vibratoFrom) / 0.25);
+    double bend = vibratoDepth * sine(vibrato.advance(v.vibratoHz));
+    if (v.wobbleHz > 0) bend += v.wobbleSemitones * sine(wobble.advance(v.wobbleHz));
+    const double hz = curve(v.pitchHz, t) * semitones(bend);
+    // A little breath and jitter keep the buzz from sounding like a machine.
+    const double source = saw(glottis.advance(hz * (1 + 0.004 * noise.white())), hz) + 0.06 * noise.white();
+    const double open = curve(v.mouth, t);
+    const double closed = hum.process(source, kHumHz, 0.8);
+    const double vowel = 1.6 * f1.process(source, kMooF1 * v.formantShift * (0.85 + 0.3 * open), 3.5) +
+                         0.9 * f2.process(source, kMooF2 * v.formantShift * (0.8 + 0.2 * open), 5) +
+                         0.35 * body.process(source, 1200, 0.7);
+    double s = closed * (1 - open) + vowel * open;
+    if (v.ringHz > 0) s = s * (1 - v.ringMix) + s * sine(ring.advance(v.ringHz)) * v.ringMix * 1.6;
+    out[i] = static_cast<float>(s * edges(t, v.seconds, 0.14, 0.3));
+  }
+  normalise(out, kPeak);
+  return out;
+}
+
+Signal makeMuu() {
+  return moo({1.1,
+              {{0, 118}, {0.25, 132}, {0.6, 124}, {1.1, 100}},
+              {{0, 0}, {0.18, 0.1}, {0.4, 1}, {0.9, 0.8}, {1.1, 0.3}},
+              0.55, 5.5, 0.25, 0, 0, 0, 0, 1.0},
+             0x6d757521);
+}
+
+Signal makeMoof() {
+  // Deeper, longer and contented: a long hum, a full low "oo" and a sigh.
+  return moo({1.7,
+              {{0, 82}, {0.4, 92}, {1.1, 86}, {1.7, 66}},
+              {{0, 0}, {0.35, 0.05}, {0.7, 1}, {1.3, 0.7}, {1.7, 0.1}},
+              0.9, 4.5, 0.2, 0, 0, 0, 0, 0.88},
+             0x6d6f6f66);
+}
+
+Signal makePsychomuu() {
+  // The evil cow's cry: a wild climb and plunge, a nervous wobble and a
+  // ring-modulated edge.
+  return moo({1.6,
+              {{0, 110}, {0.25, 240}, {0.5, 95}, {0.8, 290}, {1.15, 150}, {1.6, 62}},
+              {{0, 0}, {0.1, 1}, {1.4, 1}, {1.6, 0.4}},
+              0.2, 7.5, 0.6, 11, 2.5, 190, 0.45, 1.1},
+             0x70737921);
+}
+
+// ---- Hazards ------------------------------------------------------------
+
+Signal makeMine() {
+  constexpr double kSeconds = 1.8;
+  Noise noise(0x6d696e65);
+  Biquad lowpass(Biquad::Kind::LowPass), rumble(Biquad::Kind::LowPass);
+  Phase thump;
+  Signal out(samplesFor(kSeconds));
+  for (int i = 0; i < static_cast<int>(out.size()); i++) {
+    const double t = timeOf(i);
+    // The blast's cut-off falls as the debris settles.
+    const double cutoff = 150 + 5000 * std::exp(-t / 0.12);
+    const double blast = lowpass.process(noise.white(), cutoff, 0.9) * attackDecay(t, 0.004, 0.35);
+    const double boom = rumble.process(noise.white(), 90, 0.7) * 3 * attackDecay(t, 0.01, 0.6);
+    const double thumpHz = 40 + 25 * std::exp(-t / 0.1);
+    const double kick = sine(thump.advance(thumpHz)) * attackDecay(t, 0.003, 0.22);
+    out[i] = static_cast<float>((1.1 * blast + boom + 0.9 * kick) * edges(t, kSeconds, 0, 0.3));
+  }
+  normalise(out, kPeak);
+  return out;
+}
+
+Signal makeLava() {
+  // Hiss and sizzle: bright noise crackling with little pops, dying away.
+  constexpr double kSeconds = 1.4;
+  Noise noise(0x6c617661);
+  Biquad hiss(Biquad::Kind::HighPass), pops(Biquad::Kind::BandPass);
+  Signal out(samplesFor(kSeconds));
+  double crackle = 0;
+  for (int i = 0; i < static_cast<int>(out.size()); i++) {
+    const double t = timeOf(i);
+    const double fade = attackDecay(t, 0.02, 0.45);
+    // Crackles come thick at first and thin out.
+    if (noise.uniform(0, 1) < 0.004 * fade + 0.0005) crackle = noise.uniform(0.5, 1.0);
+    crackle *= 0.93;
+    const double spit = pops.process(crackle * noise.white(), 2500, 1.2) * 4;
+    const double steam = hiss.process(noise.white(), 3500 - 1200 * t / kSeconds, 0.7) *
+                         (0.6 + 0.4 * sine(t * 9.0 + 0.3 * noise.white()));
+    out[i] = static_cast<float>((0.8 * steam * fade + spit) * edges(t, kSeconds, 0.005, 0.2));
+  }
+  normalise(out, kPeak);
+  return out;
+}
+
+Signal makeDrown() {
+  // Bubbles rising through murky water: short upward chirps at random
+  // intervals over a low churning rumble.
+  constexpr double kSeconds = 1.9;
+  Noise noise(0x64726f77);
+  Biquad murk(Biquad::Kind::LowPass);
+  Signal out(samplesFor(kSeconds));
+  for (int i = 0; i < static_cast<int>(out.size()); i++) {
+    const double t = timeOf(i);
+    out[i] = static_cast<float>(murk.process(noise.white(), 220, 0.8) * 0.5 * (0.7 + 0.3 * sine(t * 3)));
+  }
+  double start = 0.02;
+  while (start < kSeconds - 0.1) {
+    const double length = noise.uniform(0.02, 0.045);
+    const double fromHz = noise.uniform(280, 450);
+    const double toHz = fromHz * noise.uniform(1.8, 2.6);
+    const double loud = noise.uniform(0.35, 0.8) * (start < 1.4 ? 1.0 : 0.5);
+    Phase bubble;
+    const int first = samplesFor(start);
+    const int count = samplesFor(length);
+    for (int k = 0; k < count && first + k < static_cast<int>(out.size()); k++) {
+      const double x = static_cast<double>(k) / count;
+      const double hz = fromHz * std::pow(toHz / fromHz, x);
+      out[first + k] += static_cast<float>(sine(bubble.advance(hz)) * loud * std::sin(kPi * x));
+    }
+    // Gulps come in clusters: mostly short gaps, now and then a pause.
+    start += noise.uniform(0, 1) < 0.8 ? noise.uniform(0.025, 0.08) : noise.uniform(0.12, 0.2);
+  }
+  for (int i = 0; i < static_cast<int>(out.size()); i++)
+    out[i] *= static_cast<float>(edges(timeOf(i), kSeconds, 0.03, 0.4));
+  normalise(out, kPeak);
+  return out;
+}
+
+// ---- The opening --------------------------------------------------------
+
+Signal makeStarwars() {
+  // The cow rushes off into space for the whole flight: a roaring whoosh
+  // whose filter sweeps past, under a tone that rises and then falls away
+  // as the cow shrinks to a dot.
+  constexpr double kSeconds = 17.0;
+  Noise noise(0x73746172);
+  Biquad whoosh(Biquad::Kind::BandPass), air(Biquad::Kind::LowPass);
+  Phase tone, shimmer, sweep;
+  Signal out(samplesFor(kSeconds));
+  const std::vector<Point> toneHz = {{0, 140}, {4, 420}, {8, 520}, {13, 260}, {17, 110}};
+  const std::vector<Point> loudness = {{0, 0.4}, {1.0, 1}, {9, 0.85}, {15, 0.35}, {17, 0.1}};
+  for (int i = 0; i < static_cast<int>(out.size()); i++) {
+    const double t = timeOf(i);
+    // Passes of the filter, each a gust of the rush going by.
+    const double pass = 0.5 - 0.5 * std::cos(2 * kPi * sweep.advance(0.22));
+    const double centre = 300 + 2600 * pass * (1 - t / (kSeconds * 1.3));
+    const double rush = whoosh.process(noise.white(), centre, 1.4) * 1.3 + air.process(noise.white(), 400, 0.7) * 0.5;
+    const double hz = curve(toneHz, t);
+    const double hum = sine(tone.advance(hz)) * 0.5 + sine(shimmer.advance(hz * 1.502)) * 0.2;
+    out[i] = static_cast<float>((rush + hum * 0.45) * curve(loudness, t) * edges(t, kSeconds, 0.05, 1.5));
+  }
+  normalise(out, kPeak);
+  return out;
+}
+
+Signal makeWind() {
+  // A gust as the title flies in: brown noise through a slowly sweeping band.
+  constexpr double kSeconds = 2.6;
+  Noise noise(0x77696e64);
+  Biquad band(Biquad::Kind::BandPass), howl(Biquad::Kind::BandPass);
+  Signal out(samplesFor(kSeconds));
+  const std::vector<Point> centreHz = {{0, 250}, {0.8, 900}, {1.6, 600}, {2.6, 300}};
+  const std::vector<Point> gust = {{0, 0.1}, {0.9, 1}, {1.5, 0.7}, {2.6, 0}};
+  for (int i = 0; i < static_cast<int>(out.size()); i++) {
+    const double t = timeOf(i);
+    const double centre = curve(centreHz, t);
+    const double source = noise.brown();
+    const double s = band.process(source, centre, 2.2) + 0.6 * howl.process(noise.white(), centre * 1.6, 9);
+    out[i] = static_cast<float>(s * curve(gust, t));
+  }
+  normalise(out, kPeak);
+  return out;
+}
+
+struct Effect {
+  const char* file;
+  Signal (*make)();
+};
+
+// In sfx.dat order; the number prefix is the object's position.
+constexpr Effect kEffects[] = {
+    {"00_drown.wav", makeDrown},         {"01_lava.wav", makeLava},
+    {"02_mine.wav", makeMine},           {"03_moof.wav", makeMoof},
+    {"04_muu.wav", makeMuu},             {"05_psychomuu.wav", makePsychomuu},
+    {"06_starwars.wav", makeStarwars},   {"07_wind.wav", makeWind},
+};
+
+}  // namespace
+
+void makeSounds(const Paths& paths) {
+  try {
+    for (const Effect& effect : kEffects) writeWav(paths.out + "/sfx/" + effect.file, effect.make());
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "herdtrek-assets: %s\n", e.what());
+    std::exit(1);
+  }
+}
