@@ -1,0 +1,41 @@
+// Driving the title screen and the play loop with keys: the library's
+// keyboard, fed at chosen moments of the game's own time (its retraces), or
+// whenever the game stops to wait for a key.
+#pragma once
+
+#include <allegro.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+struct ScriptedKey {
+  int scancode;
+  // 0: handed over when the game next waits for a key. Otherwise pressed once
+  // this many retraces have passed since the key before it was handed over
+  // (a wait for a key takes it at once, whatever its count).
+  int afterRetraces = 0;
+  // Runs just before the key is pressed: the moment to look at the game.
+  std::function<void()> look = {};
+};
+
+// Starts feeding the keys. A game that runs on for long after the last key,
+// or waits for a key that the script does not have, fails the test program.
+void driveKeys(std::vector<ScriptedKey> keys);
+std::size_t keysLeft();
+
+// Typing a text, one key per character (lower case, digits).
+std::vector<ScriptedKey> typed(const std::string& text);
+
+// Whether the status bar's text field shows exactly this one centred line.
+bool statusBarShows(const char* text);
+
+// Whether the room area of the screen shows exactly this bitmap.
+bool roomAreaShows(BITMAP* room);
+
+// A bitmap of one colour.
+BITMAP* solidBitmap(int w, int h, int colour);
+
+// Writes a datafile from a palette and bitmaps (objects 0, 1, 2...), with the
+// library's dat tool; other datafiles' objects are not needed by the fixtures.
+void writeDatafile(const std::string& path, const std::vector<BITMAP*>& bitmaps);
