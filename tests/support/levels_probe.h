@@ -1,0 +1,152 @@
+// Looking at what the levels module leaves on the screen and in the room
+// bitmaps, and steering it through its waits. Header only: each test program
+// that includes it gets its own copy.
+#pragma once
+
+#include <allegro.h>
+
+#include <deque>
+#include <functional>
+#include <memory>
+#include <utility>
+
+#include "globals.h"
+#include "platform/waits.h"
+#include "support/harness.h"
+
+namespace levels_probe {
+
+constexpr int kFieldLeft = 5, kFieldTop = 5, kFieldRight = 633, kFieldBottom = 24;
+constexpr int kCentreX = 319, kCentredTextY = 11;
+
+inline std::deque<int> pending;
+
+struct BitmapDeleter {
+  void operator()(BITMAP* b) const { destroy_bitmap(b); }
+};
+
+}  // namespace levels_probe
+
+using OwnedBitmap = std::unique_ptr<BITMAP, levels_probe::BitmapDeleter>;
+
+// The smallest rectangle holding every non-zero pixel; w and h are 0 when the
+// bitmap is all index 0.
+struct Box {
+  int x, y, w, h;
+  bool operator==(const Box& o) const { return x == o.x && y == o.y && w == o.w && h == o.h; }
+};
+
+inline std::ostream& operator<<(std::ostream& out, const Box& b) {
+  return out << b.w << " x " << b.h << " at (" << b.x << ", " << b.y << ")";
+}
+
+inline Box drawnBounds(BITMAP* bmp) {
+  int left = bmp->w, top = bmp->h, right = -1, bottom = -1;
+  for (int y = 0; y < bmp->h; y++)
+    for (int x = 0; x < bmp->w; x++)
+      if (bmp->line[y][x] != 0) {
+        if (x < left) left = x;
+        if (x > right) right = x;
+        if (y < top) top = y;
+        if (y > bottom) bottom = y;
+      }
+  if (right < 0) return {0, 0, 0, 0};
+  return {left, top, right - left + 1, bottom - top + 1};
+}
+
+// Same size and the same index at every pixel.
+inline bool samePixels(BITMAP* a, BITMAP* b) {
+  if (a->w != b->w || a->h != b->h) return false;
+  for (int y = 0; y < a->h; y++)
+    for (int x = 0; x < a->w; x++)
+      if (a->line[y][x] != b->line[y][x]) return false;
+  return true;
+}
+
+// The 630 x 420 room area of the screen, copied into a bitmap of its own.
+inline OwnedBitmap grabRoomArea() {
+  OwnedBitmap area(create_bitmap(kRoomW, kRoomH));
+  blit(screen, area.get(), kRoomScreenX, kRoomScreenY, 0, 0, kRoomW, kRoomH);
+  return area;
+}
+
+inline bool roomAreaShows(BITMAP* picture) { return samePixels(grabRoomArea().get(), picture); }
+
+inline bool roomAreaEmpty() { return drawnBounds(grabRoomArea().get()).w == 0; }
+
+// The status bar's text field holds exactly this one centred message (an
+// empty text: nothing at all).
+inline bool barShows(const char* text) {
+  using namespace levels_probe;
+  OwnedBitmap expected(create_bitmap(kScreenW, kFieldBottom + 1));
+  clear_to_color(expected.get(), kColourBlack);
+  textout_centre_ex(expected.get(), font, text, kCentreX, kCentredTextY, kColourMessage, -1);
+  for (int y = kFieldTop; y <= kFieldBottom; y++)
+    for (int x = kFieldLeft; x <= kFieldRight; x++)
+      if (getpixel(screen, x, y) != getpixel(expected.get(), x, y)) return false;
+  return true;
+}
+
+inline bool barEmpty() { return barShows(""); }
+
+// The collision code a palette index of the map means; 0 for free space.
+inline int mapCode(int index) {
+  switch (index) {
+    case kMapSolid: return kHitSolid;
+    case kMapGoal: return kHitGoal;
+    case kMapWater: return kHitWater;
+    case kMapMine: return kHitMine;
+    case kMapLava: return kHitLava;
+    case kMapIce: return kHitIce;
+    default: return kHitFree;
+  }
+}
+
+// The cow box at (wormx, wormy) holds no coded pixel of `boundaries`, and the
+// row just below it does: the cow is neither in a wall nor in the air.
+inline bool cowStandsOnFloor() {
+  const int right = wormx + cow->w - 1, bottom = wormy + cow->h - 1;
+  for (int y = wormy; y <= bottom; y++)
+    for (int x = wormx; x <= right; x++)
+      if (mapCode(getpixel(boundaries, x, y)) != kHitFree) return false;
+  for (int x = wormx; x <= right; x++)
+    if (mapCode(getpixel(boundaries, x, bottom + 1)) != kHitFree) return true;
+  return false;
+}
+
+struct Volumes {
+  int digi, midi;
+  bool operator==(const Volumes& o) const { return digi == o.digi && midi == o.midi; }
+};
+
+inline std::ostream& operator<<(std::ostream& out, const Volumes& v) {
+  return out << "(" << v.digi << ", " << v.midi << ")";
+}
+
+inline Volumes currentVolumes() {
+  Volumes v{};
+  get_volume(&v.digi, &v.midi);
+  return v;
+}
+
+// Every instant wait is first shown to `onWait`; when the game then waits for
+// a key and none is queued, the next of `keys` is pressed.
+inline void watchWaits(std::function<void(WaitKind)> onWait, std::deque<int> keys = {}) {
+  levels_probe::pending = std::move(keys);
+  useInstantWaits([onWait](WaitKind kind) {
+    if (onWait) onWait(kind);
+    auto& pending = levels_probe::pending;
+    if (kind != WaitKind::Key || pending.empty() || keypressed()) return;
+    pressKey(pending.front(), scancode_to_ascii(pending.front()));
+    pending.pop_front();
+  });
+}
+
+inline std::size_t keysLeft() { return levels_probe::pending.size(); }
+
+// A picture of one index all over.
+inline BITMAP* solidPicture(int w, int h, int index) {
+  BITMAP* bmp = create_bitmap(w, h);
+  clear_to_color(bmp, index);
+  return bmp;
+}
