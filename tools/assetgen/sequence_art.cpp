@@ -1,3 +1,11 @@
 #include "assetgen.h"
+#include "seq_makers.h"
 
-void makeSequenceArt(const Paths&) {}
+void makeSequenceArt(const Paths& paths) {
+  makeIntroPictures(paths);
+  makeCreditPictures(paths);
+  makeHelpPicture(paths);
+  makeStoryPictures(paths);
+  makeEndingPictures(paths);
+  makeJokePicture(paths);
+}

@@ -1,0 +1,26 @@
+// credit.dat: the closing credits' palette and the cow's head that slides in.
+#include "draw.h"
+#include "seq_cow.h"
+#include "seq_makers.h"
+
+namespace {
+
+// The head slides down from just above the screen: about 100 rows high, so
+// that it starts out of sight and ends with its top at row 130.
+constexpr int kHeadW = 150;
+constexpr int kHeadH = 100;
+
+}  // namespace
+
+void makeCreditPictures(const Paths& paths) {
+  // The credits share the game palette: its index 215, the credit lines'
+  // colour, is a bright warm white that reads well on black.
+  writePaletteBmp(objectPath(paths, "credit", 0, "palette", ".pal.bmp"));
+
+  // The head is copied unmasked and each frame leaves its first row behind,
+  // so the first rows stay black: no trail above the head.
+  BITMAP* bmp = makeBitmap(kHeadW, kHeadH);
+  drawCowHead(bmp, 0, 3, kHeadW, kHeadH - 4);
+  writeBmp(objectPath(paths, "credit", 1, "cowhead"), bmp);
+  destroy_bitmap(bmp);
+}

@@ -1,0 +1,126 @@
+// game.dat 37-40: the ending's logo, background and closing words, and the
+// picture of the joke password.
+#include <cmath>
+
+#include "draw.h"
+#include "seq_cow.h"
+#include "seq_makers.h"
+#include "seq_paint.h"
+
+namespace {
+
+// The closing words scroll up at column 200 of the room area, so they are at
+// most 430 wide. The ending's moo comes at scroll frame 310 and its tune at
+// 440, and the scroll lasts the picture's height + 210 frames: a picture
+// taller than 230 rows lets both come. It ends with the picture's last row
+// at the middle of the room area, so the last 210 rows are the final view.
+constexpr int kScrollX = 200;
+constexpr int kScrollW = kAreaW - kScrollX;
+constexpr int kScrollH = 470;
+constexpr int kFinalView = 210;
+
+constexpr int kLogoW = 240, kLogoH = 80;
+
+const Lettering kWords{1, kCowWhite, kInk};
+const Lettering kWarm{1, kMessage, kInk};
+
+// Sunrise over the farm: the herd is home.
+void makeBackground(const Paths& paths) {
+  BITMAP* bmp = makeBitmap(kAreaW, kAreaH);
+  const int horizon = 300;
+  verticalGradient(bmp, 0, 0, kAreaW - 1, horizon, kDusk, 0.05, 1.0);
+  // The rising sun on the horizon, far right, behind the scroll's lane.
+  for (int r = 70; r > 0; r -= 1) {
+    const double t = 1.0 - r / 70.0;
+    circlefill(bmp, 470, horizon, r, kGold[static_cast<int>(1 + t * 5)]);
+  }
+  starField(bmp, 0, 0, kAreaW - 1, 90, 60, 41, kMoon);
+  for (int x = 0; x < kAreaW; x++) {
+    const int crest = horizon - 6 + static_cast<int>(14 * smoothNoise(x, 0, 120, 2));
+    for (int y = crest; y < kAreaH; y++)
+      putpixel(bmp, x, y, ditheredTone(kGrass, 0.8 - 0.7 * (y - crest) / (kAreaH - crest), x, y));
+    putpixel(bmp, x, crest, kGrass.lightest());
+  }
+  // The herd, back together on the left, clear of the closing words.
+  drawCowSide(bmp, 20, 318, 2.0, kHeroCow, Stride::Standing);
+  drawCowSide(bmp, 30, 270, 1.0, kHeroCow, Stride::Standing);
+  drawCowSide(bmp, 100, 276, 1.0, kHeroCow, Stride::Walking, true);
+  drawCowSide(bmp, 120, 380, 1.0, kHeroCow, Stride::Standing, true);
+  drawCowSide(bmp, 10, 380, 1.0, kHeroCow, Stride::Walking);
+  writeBmp(objectPath(paths, "game", 38, "theendbg"), bmp);
+  destroy_bitmap(bmp);
+}
+
+void makeScroll(const Paths& paths) {
+  BITMAP* bmp = makeBitmap(kScrollW, kScrollH);
+  const int cx = kScrollW / 2;
+  int y = letterLines(bmp,
+                      {"the psycho cow is beaten,", "his silly spell is broken,",
+                       "and the gate to the c-dimension", "is closed for good."},
+                      cx, 8, 14, kWords);
+  y = letterLines(bmp,
+                  {"one by one the cows woke up,", "blinked, and trotted home",
+                   "behind the little cow", "who came all the way to find them."},
+                  cx, y + 18, 14, kWords);
+  y = letterLines(bmp, {"tonight the herd sleeps in the barn.", "all of it.", "well... almost."},
+                  cx, y + 18, 14, kWarm);
+  // The last rows stay on screen when the scroll stops.
+  const int finalTop = kScrollH - kFinalView;
+  (void)y;
+  letterCentred(bmp, "the end", cx, finalTop + 20, Lettering{5, kGold.lightest(), kInk, kEarth[0], &kGold});
+  drawCowSide(bmp, cx - 44, finalTop + 80, 2.0, kHeroCow, Stride::Leaping);
+  letterLines(bmp, {"thank you for playing herdTrek!", "...cows walk among us."}, cx, finalTop + 160, 14, kWarm);
+  writeBmp(objectPath(paths, "game", 39, "theendscroll"), bmp);
+  destroy_bitmap(bmp);
+}
+
+void makeLogo(const Paths& paths) {
+  BITMAP* bmp = makeBitmap(kLogoW, kLogoH);
+  letterCentred(bmp, "herdTrek", kLogoW / 2, 6, Lettering{3, kGold.lightest(), kInk, kEarth[0], &kGold});
+  letterCentred(bmp, "the end", kLogoW / 2, 44, Lettering{2, kMessage, kInk});
+  writeBmp(objectPath(paths, "game", 37, "theendlogo"), bmp);
+  destroy_bitmap(bmp);
+}
+
+}  // namespace
+
+void makeEndingPictures(const Paths& paths) {
+  makeLogo(paths);
+  makeBackground(paths);
+  makeScroll(paths);
+}
+
+// A night sky, a flying saucer and a cow floating up in its beam.
+void makeJokePicture(const Paths& paths) {
+  BITMAP* bmp = makeBitmap(kAreaW, kAreaH);
+  const int groundY = 340;
+  verticalGradient(bmp, 0, 0, kAreaW - 1, groundY, kNight, 0.0, 0.9);
+  starField(bmp, 0, 0, kAreaW - 1, groundY - 20, 260, 51, kMoon);
+  shadedDisc(bmp, 90, 70, 30, kMoon);
+  for (int x = 0; x < kAreaW; x++) {
+    const int crest = groundY + static_cast<int>(10 * smoothNoise(x, 0, 100, 6));
+    for (int y = crest; y < kAreaH; y++) putpixel(bmp, x, y, ditheredTone(kGrass, 0.3 - 0.25 * (y - crest) / 80.0, x, y));
+  }
+  // The beam: a widening cone of light, dithered so the sky shows through.
+  const int sx = 380, sy = 110;
+  for (int y = sy; y < groundY + 8; y++) {
+    const int half = 20 + (y - sy) * 70 / (groundY - sy);
+    for (int x = sx - half; x <= sx + half; x++)
+      if (bayer(x, y) < 7) putpixel(bmp, x, y, (bayer(x, y) < 3) ? kSlime[7] : kSlime[5]);
+  }
+  // The saucer: a metal disc with a glass dome and a ring of lights.
+  ellipsefill(bmp, sx, sy, 96, 24, kInk);
+  litEllipse(bmp, sx, sy, 94, 22, tonesOf(kMetal));
+  ellipsefill(bmp, sx, sy - 16, 42, 28, kInk);
+  litEllipse(bmp, sx, sy - 16, 40, 26, tonesOf(kIce));
+  rectfill(bmp, sx - 44, sy - 2, sx + 44, sy + 2, kInk);
+  for (int i = -4; i <= 4; i++) circlefill(bmp, sx + i * 19, sy + 8, 3, i % 2 ? kGoalGlow : kGold.lightest());
+  // The cow, upside down and rather surprised, halfway up the beam.
+  BITMAP* cow = cowSide(2.0, kHeroCow, Stride::Leaping);
+  draw_sprite_v_flip(bmp, cow, sx - cow->w / 2, 210);
+  destroy_bitmap(cow);
+  letter(bmp, "moo?!", sx + 60, 200, Lettering{2, kWhite, kInk});
+  letterCentred(bmp, "the moo is out there", kAreaW / 2, 380, Lettering{2, kGoalGlow, kInk, kSlime[0]});
+  writeBmp(objectPath(paths, "game", 40, "joke"), bmp);
+  destroy_bitmap(bmp);
+}

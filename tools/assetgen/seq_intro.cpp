@@ -1,0 +1,116 @@
+// intro.dat: the opening's pictures. The opening draws everything over black
+// space, so each picture is a sprite with index 0 around it.
+#include <cmath>
+
+#include "draw.h"
+#include "seq_cow.h"
+#include "seq_makers.h"
+#include "seq_paint.h"
+
+namespace {
+
+// The flying cow is drawn from 1998 pixels down to 2; at this size each of
+// its pixels is at most four screen pixels wide at the start of the flight.
+constexpr int kCowFlySize = 500;
+
+// The title art zooms from a point to twice its size: the zoom's steps are
+// its size divided by 99, so whole multiples of 99 zoom without a stutter and
+// end at exactly twice the size (594 x 396, inside the screen).
+constexpr int kTitleW = 3 * 99;
+constexpr int kTitleH = 2 * 99;
+
+// The title logo lands a quarter of the way across the zoomed title art;
+// half the zoomed width centres it there.
+constexpr int kLogoW = kTitleW;
+constexpr int kLogoH = 44;
+
+constexpr int kMakerW = 260;
+constexpr int kMakerH = 120;
+
+void makeCowFly(const Paths& paths) {
+  BITMAP* bmp = makeBitmap(kCowFlySize, kCowFlySize);
+  drawCowFromBehind(bmp, kCowFlySize);
+  writeBmp(objectPath(paths, "intro", 1, "cowfly"), bmp);
+  destroy_bitmap(bmp);
+}
+
+void makeTitleArt(const Paths& paths) {
+  BITMAP* bmp = makeBitmap(kTitleW, kTitleH);
+  // A small pink planet low on the right with a ring, and the lettering across.
+  const int px = kTitleW - 70, py = kTitleH - 44, pr = 46;
+  ellipsefill(bmp, px, py, pr + 36, 9, kInk);
+  litEllipse(bmp, px, py, pr, pr, tonesOf(kPortal));
+  // The ring passes in front of the planet's lower half.
+  for (int x = -pr - 34; x <= pr + 34; x++) {
+    const double t = static_cast<double>(x) / (pr + 34);
+    const int ry = static_cast<int>(7 * std::sqrt(std::max(0.0, 1 - t * t)));
+    for (int y = ry - 2; y <= ry; y++) putpixel(bmp, px + x, py + y, ditheredTone(kGold, 0.9 - 0.5 * (t + 1) / 2, px + x, py + y));
+  }
+  starField(bmp, 0, 0, kTitleW - 1, kTitleH - 1, 90, 11, kMoon);
+  // A little cow on a cliff of moon rock at the lower left, looking up.
+  ellipsefill(bmp, 40, kTitleH + 10, 70, 36, kInk);
+  litEllipse(bmp, 40, kTitleH + 10, 68, 34, tonesOf(kStone));
+  drawCowSide(bmp, 14, kTitleH - 64, 1.0, kHeroCow);
+
+  Lettering title{4, kGold.lightest(), kInk, kLair[1], &kGold};
+  letterCentred(bmp, "herdTrek", kTitleW / 2, 44, title);
+  Lettering small{1, kMoon.lightest(), kInk};
+  letterCentred(bmp, "a cow's journey", kTitleW / 2, 92, small);
+  writeBmp(objectPath(paths, "intro", 2, "herdtrek"), bmp);
+  destroy_bitmap(bmp);
+}
+
+void makeTitleLogo(const Paths& paths) {
+  BITMAP* bmp = makeBitmap(kLogoW, kLogoH);
+  // A ribbon banner with folded ends.
+  const int mid = kLogoH / 2;
+  for (int side : {0, 1}) {
+    const int x0 = side ? kLogoW - 40 : 0, x1 = side ? kLogoW - 1 : 39;
+    const int tip = side ? kLogoW - 1 : 0;
+    const int inner = side ? kLogoW - 40 : 39;
+    const int pts[] = {tip, mid - 12, inner, mid - 12, inner, mid + 16, tip, mid + 16, tip + (side ? -12 : 12), mid + 2};
+    polygon(bmp, 5, pts, kRocket[1]);
+    (void)x0;
+    (void)x1;
+  }
+  rectfill(bmp, 24, mid - 16, kLogoW - 25, mid + 10, kInk);
+  for (int y = mid - 15; y <= mid + 9; y++)
+    for (int x = 25; x <= kLogoW - 26; x++)
+      putpixel(bmp, x, y, ditheredTone(kRocket, 0.9 - 0.7 * (y - mid + 15) / 25.0, x, y));
+  letterCentred(bmp, "one small step for a cow", kLogoW / 2, mid - 7,
+                Lettering{1, kWhite, kInk});
+  writeBmp(objectPath(paths, "intro", 3, "htlg"), bmp);
+  destroy_bitmap(bmp);
+}
+
+void makeMakerLogo(const Paths& paths) {
+  BITMAP* bmp = makeBitmap(kMakerW, kMakerH);
+  // A round badge with a big T for tolva, and the name beneath.
+  const int cx = kMakerW / 2, cy = 44, r = 38;
+  circlefill(bmp, cx, cy, r + 2, kInk);
+  litEllipse(bmp, cx, cy, r, r, tonesOf(kSky));
+  circle(bmp, cx, cy, r - 4, kSky.lightest());
+  letterCentred(bmp, "T", cx + 1, cy - 19, Lettering{5, kWhite, kInk, kSky[0]});
+  letterCentred(bmp, "tolva games", cx, 92, Lettering{2, kWhite, kInk, -1, &kSky});
+  writeBmp(objectPath(paths, "intro", 4, "tolvalg"), bmp);
+  destroy_bitmap(bmp);
+}
+
+void makePresents(const Paths& paths) {
+  const Lettering look{3, kWhite, kInk, kLair[1], &kGold};
+  BITMAP* bmp = makeBitmap(textWidth("presents", 3) + 10, kGlyph * 3 + 10);
+  letter(bmp, "presents", 3, 3, look);
+  writeBmp(objectPath(paths, "intro", 5, "presents"), bmp);
+  destroy_bitmap(bmp);
+}
+
+}  // namespace
+
+void makeIntroPictures(const Paths& paths) {
+  writePaletteBmp(objectPath(paths, "intro", 0, "palette", ".pal.bmp"));
+  makeCowFly(paths);
+  makeTitleArt(paths);
+  makeTitleLogo(paths);
+  makeMakerLogo(paths);
+  makePresents(paths);
+}

@@ -1,0 +1,189 @@
+// game.dat 14-19: the title story, six pictures of why the cow sets out.
+//
+// The title screen places them from their own sizes: intro01 slides down to
+// y 33 at x 15 and rises to y 1, intro02 stands under it at (35, H1 + 10),
+// intro03 at (-2, 70), intro04 at (100, 35), and intro05 and intro06 slide,
+// spin and rise below intro04 from y H4 + 70. The sizes below keep every
+// picture inside the 630 x 420 room area at those places.
+#include <cmath>
+
+#include "draw.h"
+#include "seq_cow.h"
+#include "seq_makers.h"
+#include "seq_paint.h"
+
+namespace {
+
+constexpr int kStory1W = 600, kStory1H = 160;  // at x 15; H1 = 160
+constexpr int kStory2W = 560, kStory2H = 240;  // at y H1 + 10 = 170, down to 409
+constexpr int kStory3W = 630, kStory3H = 340;  // at (-2, 70), down to 409
+constexpr int kStory4W = 430, kStory4H = 190;  // at (100, 35); H4 = 190
+constexpr int kStripW = 630, kStripH = 150;    // at y H4 + 70 = 260, down to 409
+
+// Story text sits on a dark band at the foot of each picture.
+constexpr int kCaptionH = 34;
+
+const Lettering kCaption{1, kMessage, kInk};
+const Lettering kCaptionWhite{1, kCowWhite, kInk};
+
+void captionBand(BITMAP* bmp, std::initializer_list<const char*> lines) {
+  const int top = bmp->h - kCaptionH;
+  rectfill(bmp, 0, top, bmp->w - 1, bmp->h - 1, kInk);
+  hline(bmp, 0, top, bmp->w - 1, kGold[3]);
+  const int leading = 11;
+  const int first = top + (kCaptionH - static_cast<int>(lines.size()) * leading) / 2 + 2;
+  letterLines(bmp, lines, bmp->w / 2, first, leading, kCaption);
+}
+
+// Captions the page, frames it, writes it as game.dat object `position` and
+// releases it.
+void finishPage(BITMAP* bmp, const Paths& paths, int position, const char* name,
+                std::initializer_list<const char*> caption) {
+  captionBand(bmp, caption);
+  rect(bmp, 0, 0, bmp->w - 1, bmp->h - 1, kGold[2]);
+  writeBmp(objectPath(paths, "game", position, name), bmp);
+  destroy_bitmap(bmp);
+}
+
+// A red barn with a white-trimmed door, its ridge at (x, y).
+void barn(BITMAP* bmp, int x, int y, int w, int h) {
+  const int roof = h / 3;
+  const int wall[] = {x - w / 2, y + roof, x + w / 2, y + roof, x + w / 2, y + h, x - w / 2, y + h};
+  const int top[] = {x - w / 2 - 6, y + roof + 2, x, y, x + w / 2 + 6, y + roof + 2};
+  polygon(bmp, 3, top, kInk);
+  triangle(bmp, top[0] + 4, top[1] - 1, x, y + 3, top[4] - 4, top[5] - 1, kWood[2]);
+  polygon(bmp, 4, wall, kInk);
+  for (int yy = wall[1] + 1; yy < y + h; yy++)
+    for (int xx = wall[0] + 1; xx < wall[2]; xx++)
+      putpixel(bmp, xx, yy, ditheredTone(kBrick, 0.75 - 0.4 * (xx - wall[0]) / w, xx, yy));
+  const int dw = w / 4, dh = h / 2;
+  rectfill(bmp, x - dw, y + h - dh, x + dw, y + h - 1, kBrick[1]);
+  rect(bmp, x - dw, y + h - dh, x + dw, y + h - 1, kCowWhite);
+  line(bmp, x - dw, y + h - dh, x + dw, y + h - 1, kCowWhite);
+  line(bmp, x + dw, y + h - dh, x - dw, y + h - 1, kCowWhite);
+  rectfill(bmp, x - 5, y + roof - 6, x + 5, y + roof + 4, kGold[4]);  // the hay loft's light
+  rect(bmp, x - 5, y + roof - 6, x + 5, y + roof + 4, kInk);
+}
+
+void rollingGround(BITMAP* bmp, int top, int bottom, unsigned seed, const Ramp& grass) {
+  for (int x = 0; x < bmp->w; x++) {
+    const int crest = top + static_cast<int>(8 * smoothNoise(x, 0, 90, seed));
+    for (int y = crest; y <= bottom; y++)
+      putpixel(bmp, x, y, ditheredTone(grass, 0.85 - 0.6 * (y - crest) / std::max(1, bottom - crest), x, y));
+    putpixel(bmp, x, crest, grass.lightest());
+  }
+}
+
+// 1: the farm and its happy herd, in daylight.
+void storyFarm(const Paths& paths) {
+  BITMAP* bmp = makeBitmap(kStory1W, kStory1H);
+  const int groundY = 88;
+  verticalGradient(bmp, 0, 0, kStory1W - 1, groundY + 8, kSky, 0.45, 1.0);
+  shadedDisc(bmp, 520, 28, 16, kGold);
+  rollingGround(bmp, groundY, kStory1H - kCaptionH - 1, 3, kGrass);
+  barn(bmp, 110, 34, 110, 76);
+  drawCowSide(bmp, 230, 84, 1.0, kHeroCow, Stride::Standing);
+  drawCowSide(bmp, 300, 92, 1.0, kHeroCow, Stride::Walking, true);
+  drawCowSide(bmp, 380, 80, 1.0, kHeroCow, Stride::Standing, true);
+  drawCowSide(bmp, 450, 94, 1.0, kHeroCow, Stride::Walking);
+  finishPage(bmp, paths, 14, "intro01",
+             {"on a quiet little farm lived a herd of happy cows.",
+              "they grazed, they mooed, and all was well..."});
+}
+
+// A jagged crack of the c-dimension across the night sky.
+void skyCrack(BITMAP* bmp, int x0, int y0, int x1, int y1, int width) {
+  const int steps = 14;
+  int px = x0, py = y0;
+  for (int i = 1; i <= steps; i++) {
+    const int x = x0 + (x1 - x0) * i / steps + static_cast<int>(hashAt(i, 0, 9) % 17) - 8;
+    const int y = y0 + (y1 - y0) * i / steps;
+    thickLine(bmp, px, py, x, y, width + 3, kPortal[1]);
+    thickLine(bmp, px, py, x, y, width, kPortal[5]);
+    thickLine(bmp, px, py, x, y, std::max(0, width - 3), kPortal.lightest());
+    px = x;
+    py = y;
+  }
+}
+
+// 2: a crack opens in the night sky and the psycho cow looks out.
+void storyCrack(const Paths& paths) {
+  BITMAP* bmp = makeBitmap(kStory2W, kStory2H);
+  verticalGradient(bmp, 0, 0, kStory2W - 1, kStory2H - 1, kNight, 0.0, 0.8);
+  starField(bmp, 0, 0, kStory2W - 1, 150, 140, 21, kMoon);
+  skyCrack(bmp, 330, 10, 420, 160, 7);
+  ellipsefill(bmp, 380, 90, 70, 56, kPortal[2]);
+  ellipsefill(bmp, 380, 90, 58, 46, kLair[1]);
+  drawCowSide(bmp, 300, 40, 3.0, kPsychoCow, Stride::Standing, true);
+  rollingGround(bmp, 170, kStory2H - kCaptionH - 1, 8, kNight);
+  barn(bmp, 90, 120, 90, 60);
+  letter(bmp, "MOOAHAHAHA!", 110, 30, Lettering{2, kEyeRed, kInk});
+  finishPage(bmp, paths, 15, "intro02",
+             {"but one night the sky cracked open, and out looked",
+              "the evil silly psycho cow from the c-dimension!"});
+}
+
+// 3: the herd, hypnotised, marches through the gate.
+void storyGate(const Paths& paths) {
+  BITMAP* bmp = makeBitmap(kStory3W, kStory3H);
+  verticalGradient(bmp, 0, 0, kStory3W - 1, kStory3H - 1, kNight, 0.1, 0.9);
+  starField(bmp, 0, 0, kStory3W - 1, 200, 160, 31, kMoon);
+  // The gate: rings of portal light around a dark middle.
+  const int gx = 500, gy = 170;
+  for (int r = 110, i = 0; r > 20; r -= 12, i++) ellipsefill(bmp, gx, gy, r * 2 / 3, r, i % 2 ? kPortal[3] : kPortal[6]);
+  ellipsefill(bmp, gx, gy, 18, 30, kLair[0]);
+  rollingGround(bmp, 250, kStory3H - kCaptionH - 1, 13, kGrass);
+  for (int i = 0; i < 5; i++) {
+    const int x = 40 + i * 78, y = 222 - i * 6;
+    drawCowSide(bmp, x, y, 1.0, kHeroCow, i % 2 ? Stride::Walking : Stride::Standing);
+    letter(bmp, "@", x + 32, y - 10, Lettering{1, kPortal.lightest(), kInk});  // dizzy eyes
+  }
+  drawCowSide(bmp, 520, 40, 2.0, kPsychoCow, Stride::Standing, true);
+  finishPage(bmp, paths, 16, "intro03",
+             {"with one terrible moo he put the whole herd under his spell",
+              "and marched them away through the gate to his lair."});
+}
+
+// 4: one little cow slept through it all, behind the barn.
+void storyAlone(const Paths& paths) {
+  BITMAP* bmp = makeBitmap(kStory4W, kStory4H);
+  verticalGradient(bmp, 0, 0, kStory4W - 1, 120, kDusk, 0.2, 0.95);
+  rollingGround(bmp, 118, kStory4H - kCaptionH - 1, 17, kGrass);
+  barn(bmp, 320, 40, 120, 84);
+  drawCowSide(bmp, 120, 110, 1.0, kHeroCow, Stride::Standing);
+  letter(bmp, "z", 165, 100, Lettering{1, kWhite, kInk});
+  letter(bmp, "z", 174, 88, Lettering{2, kWhite, kInk});
+  letter(bmp, "Z", 190, 66, Lettering{3, kWhite, kInk});
+  finishPage(bmp, paths, 17, "intro04",
+             {"only one little cow was left behind:",
+              "she had been fast asleep behind the barn."});
+}
+
+void strip(const Paths& paths, int position, const char* name, std::initializer_list<const char*> lines,
+           const Ramp& glow, bool cow) {
+  BITMAP* bmp = makeBitmap(kStripW, kStripH);
+  rectfill(bmp, 0, 20, kStripW - 1, kStripH - 21, kInk);
+  for (int x = 0; x < kStripW; x++) {
+    putpixel(bmp, x, 20, glow[4]);
+    putpixel(bmp, x, kStripH - 21, glow[4]);
+  }
+  int y = 40;
+  for (const char* line : lines) {
+    letterCentred(bmp, line, kStripW / 2, y, Lettering{2, glow.lightest(), kInk, -1, &glow});
+    y += 24;
+  }
+  if (cow) drawCowSide(bmp, 40, kStripH - 58, 1.0, kHeroCow, Stride::Walking);
+  writeBmp(objectPath(paths, "game", position, name), bmp);
+  destroy_bitmap(bmp);
+}
+
+}  // namespace
+
+void makeStoryPictures(const Paths& paths) {
+  storyFarm(paths);
+  storyCrack(paths);
+  storyGate(paths);
+  storyAlone(paths);
+  strip(paths, 18, "intro05", {"she woke up...", "and the herd was GONE!"}, kFire, false);
+  strip(paths, 19, "intro06", {"so off she went", "to bring the herd home!"}, kGold, true);
+}
