@@ -3,6 +3,7 @@
 #include <string>
 
 #include "datafiles/checked_load.h"
+#include "datafiles/kind_tables.h"
 #include "globals.h"
 #include "platform/waits.h"
 
@@ -71,6 +72,8 @@ void fadeMusicOut() {
 }
 
 }  // namespace
+
+const KindTable kCreditDatTable = kindTable("credit.dat", kCreditDatKinds);
 
 // credit.dat and the strip stay until the program ends, a moment later.
 int credits() {

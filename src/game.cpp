@@ -6,6 +6,7 @@
 #include <string>
 
 #include "datafiles/checked_load.h"
+#include "datafiles/kind_tables.h"
 #include "globals.h"
 #include "platform/waits.h"
 
@@ -69,6 +70,10 @@ constexpr MidiBinding kMidiBindings[] = {
 };
 
 }  // namespace
+
+const KindTable kGameDatTable = kindTable("game.dat", kGameDatKinds);
+const KindTable kMusicDatTable = kindTable("music.dat", kMusicDatKinds);
+const KindTable kSfxDatTable = kindTable("sfx.dat", kSfxDatKinds);
 
 const char* loadGameResources() {
   static std::string why;

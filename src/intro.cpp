@@ -3,6 +3,7 @@
 #include <string>
 
 #include "datafiles/checked_load.h"
+#include "datafiles/kind_tables.h"
 #include "globals.h"
 #include "platform/waits.h"
 
@@ -134,6 +135,8 @@ Rect zoomTitle(BITMAP* title, SAMPLE* wind) {
 }
 
 }  // namespace
+
+const KindTable kIntroDatTable = kindTable("intro.dat", kIntroDatKinds);
 
 int intro() {
   std::string why;
