@@ -5,6 +5,7 @@
 #include <cctype>
 #include <cstdio>
 #include <cstdlib>
+#include <unistd.h>
 
 #include "globals.h"
 #include "platform/waits.h"
@@ -97,21 +98,89 @@ BITMAP* solidBitmap(int w, int h, int colour) {
   return bmp;
 }
 
-void writeDatafile(const std::string& path, const std::vector<BITMAP*>& bitmaps) {
+namespace {
+
+void writeFile(const std::string& path, const std::string& bytes) {
+  FILE* f = std::fopen(path.c_str(), "wb");
+  ASSERT_NE(f, nullptr) << path;
+  std::fwrite(bytes.data(), 1, bytes.size(), f);
+  std::fclose(f);
+}
+
+std::string le(unsigned value, int bytes) {
+  std::string s;
+  for (int i = 0; i < bytes; i++) s += static_cast<char>((value >> (8 * i)) & 0xff);
+  return s;
+}
+
+// 0.01 s of 8-bit mono silence.
+std::string silentWav() {
+  constexpr unsigned kRate = 22050, kSamples = 220;
+  return "RIFF" + le(36 + kSamples, 4) + "WAVEfmt " + le(16, 4) + le(1, 2) + le(1, 2) +
+         le(kRate, 4) + le(kRate, 4) + le(1, 2) + le(8, 2) + "data" + le(kSamples, 4) +
+         std::string(kSamples, static_cast<char>(0x80));
+}
+
+// One track with one quarter-note rest and its end.
+std::string emptyMidi() {
+  const std::string track = std::string("\x83\x60\xff\x2f\x00", 5);
+  return std::string("MThd\0\0\0\x06\0\0\0\x01\x01\xe0", 14) + "MTrk" +
+         std::string("\0\0\0", 3) + static_cast<char>(track.size()) + track;
+}
+
+const char* datType(FixtureObject::Kind kind) {
+  switch (kind) {
+    case FixtureObject::Palette: return "PAL";
+    case FixtureObject::Bitmap: return "BMP -bpp 8";
+    case FixtureObject::Sample: return "SAMP";
+    case FixtureObject::Midi: return "MIDI";
+  }
+  return "";
+}
+
+}  // namespace
+
+void writeDatafile(const std::string& path, const std::vector<FixtureObject>& objects) {
   const std::string dir = makeTempDir();
   PALETTE pal;
-  for (int i = 0; i < PAL_SIZE; i++) pal[i] = RGB{static_cast<unsigned char>(i / 4),
-                                                  static_cast<unsigned char>(63 - i / 4),
-                                                  static_cast<unsigned char>(i % 64), 0};
+  for (int i = 0; i < PAL_SIZE; i++)
+    pal[i] = RGB{static_cast<unsigned char>(i / 4), static_cast<unsigned char>(63 - i / 4),
+                 static_cast<unsigned char>(i % 64), 0};
   std::remove(path.c_str());
-  BITMAP* swatch = solidBitmap(1, 1, 0);
-  const std::string palFile = dir + "/palette.bmp";
-  save_bmp(palFile.c_str(), swatch, pal);
-  destroy_bitmap(swatch);
-  ASSERT_EQ(runCommand("dat -n0 -c0 -a '" + path + "' -t PAL '" + palFile + "'"), 0);
-  for (std::size_t i = 0; i < bitmaps.size(); i++) {
-    const std::string file = dir + "/object" + std::to_string(i + 1) + ".bmp";
-    save_bmp(file.c_str(), bitmaps[i], pal);
-    ASSERT_EQ(runCommand("dat -n0 -c0 -a '" + path + "' -t BMP -bpp 8 '" + file + "'"), 0);
+  for (std::size_t i = 0; i < objects.size(); i++) {
+    const FixtureObject& object = objects[i];
+    std::string file = dir + "/object" + std::to_string(i);
+    switch (object.kind) {
+      case FixtureObject::Palette:
+      case FixtureObject::Bitmap: {
+        file += ".bmp";
+        BITMAP* picture = object.bitmap ? object.bitmap : solidBitmap(1, 1, 0);
+        save_bmp(file.c_str(), picture, pal);
+        if (!object.bitmap) destroy_bitmap(picture);
+        break;
+      }
+      case FixtureObject::Sample: writeFile(file += ".wav", silentWav()); break;
+      case FixtureObject::Midi: writeFile(file += ".mid", emptyMidi()); break;
+    }
+    ASSERT_EQ(runCommand("dat -n0 -c0 -a '" + path + "' -t " + datType(object.kind) + " '" +
+                         file + "' >/dev/null"),
+              0)
+        << file;
   }
+}
+
+void expectChildExit(int status, const std::string& stdoutPattern, std::function<int()> body) {
+  ::testing::GTEST_FLAG(death_test_style) = "threadsafe";
+  // The copy's standard output goes where the death test reads: its stderr.
+  EXPECT_EXIT(
+      {
+        std::fflush(stdout);
+        dup2(STDERR_FILENO, STDOUT_FILENO);
+        const int code = body();
+        std::fflush(stdout);
+        // Leave the temporary folders, so that removing them at exit is quiet.
+        if (chdir("/") != 0) std::_Exit(code);
+        std::exit(code);
+      },
+      ::testing::ExitedWithCode(status), stdoutPattern);
 }

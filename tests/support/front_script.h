@@ -36,6 +36,17 @@ bool roomAreaShows(BITMAP* room);
 // A bitmap of one colour.
 BITMAP* solidBitmap(int w, int h, int colour);
 
-// Writes a datafile from a palette and bitmaps (objects 0, 1, 2...), with the
-// library's dat tool; other datafiles' objects are not needed by the fixtures.
-void writeDatafile(const std::string& path, const std::vector<BITMAP*>& bitmaps);
+// An object of a fixture datafile: a palette, a bitmap, a short silent
+// sample or an empty tune.
+struct FixtureObject {
+  enum Kind { Palette, Bitmap, Sample, Midi } kind;
+  BITMAP* bitmap = nullptr;
+};
+
+// Writes a datafile of these objects, in this order, with the library's dat tool.
+void writeDatafile(const std::string& path, const std::vector<FixtureObject>& objects);
+
+// Runs `body` in a fresh copy of this test program (gtest's threadsafe death
+// test) and expects that copy to end with `status` and to print exactly what
+// `stdoutPattern` (an extended regular expression) matches.
+void expectChildExit(int status, const std::string& stdoutPattern, std::function<int()> body);
