@@ -201,15 +201,20 @@ TEST_F(Package, LauncherAndLibrarySettingsNameInstalledPaths) {
   EXPECT_NE(settings.find("patches = " + kDataDir + "patches.dat"), std::string::npos) << settings;
 }
 
+const char* const kDesktopEntry = "/usr/share/applications/herdtrek.desktop";
+
+TEST_F(Package, DesktopEntryIsValid) {
+  if (runCommand("command -v desktop-file-validate >/dev/null") != 0)
+    GTEST_SKIP() << "desktop-file-validate (desktop-file-utils) is not installed";
+  std::string complaints;
+  EXPECT_EQ(runCommand("desktop-file-validate '" + unpack(deb_) + kDesktopEntry + "'", &complaints), 0)
+      << complaints;
+  EXPECT_EQ(complaints, "");
+}
+
 TEST_F(Package, DesktopEntryStartsTheLauncherWithTheGamesIcon) {
   const std::string root = unpack(deb_);
-  const std::string entry = root + "/usr/share/applications/herdtrek.desktop";
-  if (runCommand("command -v desktop-file-validate >/dev/null") == 0) {
-    std::string complaints;
-    EXPECT_EQ(runCommand("desktop-file-validate '" + entry + "'", &complaints), 0) << complaints;
-    EXPECT_EQ(complaints, "");
-  }
-  const std::string text = readFile(entry);
+  const std::string text = readFile(root + kDesktopEntry);
   std::smatch exec, icon;
   ASSERT_TRUE(std::regex_search(text, exec, std::regex("\nExec=([^ \n]+)"))) << text;
   ASSERT_TRUE(std::regex_search(text, icon, std::regex("\nIcon=([^\n]+)"))) << text;
