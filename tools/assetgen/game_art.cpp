@@ -7,6 +7,7 @@
 #include "assetgen.h"
 #include "draw.h"
 #include "palette.h"
+#include "room_cow.h"
 
 namespace {
 
@@ -236,6 +237,8 @@ void writeAndFree(const std::string& path, BITMAP* bmp) {
 }
 
 }  // namespace
+
+BITMAP* makeWalkingCow(int frame) { return makeCow(kStrides[frame], 0); }
 
 void makeGameArt(const Paths& paths) {
   writePaletteBmp(objectPath(paths, "game", 0, "palette", ".pal.bmp"));
