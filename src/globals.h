@@ -28,6 +28,23 @@ constexpr int kColourError = 253;      // the "text too long" error
 constexpr int kColourCredits = 215;    // credit lines (credit.dat palette)
 
 // ---------------------------------------------------------------------------
+// The status bar's arguments: statusbar(text, row, clear, halt)
+// ---------------------------------------------------------------------------
+constexpr int kBarUpperLeft = 1;    // rows: where the text goes
+constexpr int kBarLowerLeft = 2;
+constexpr int kBarUpperCentre = 3;
+constexpr int kBarLowerCentre = 4;
+constexpr int kBarCentre = 5;       // one centred line across the whole field
+constexpr int kBarKeep = 0;         // clear: leave the message standing
+constexpr int kBarEraseUpper = 1;
+constexpr int kBarEraseLower = 2;
+constexpr int kBarEraseAll = 3;
+constexpr int kBarNoWait = 0;       // halt: return at once
+constexpr int kBarTakeKey = 1;      // wait for a key and use it up
+constexpr int kBarPeekKey = 2;      // wait until a key waits; leave it for the caller
+constexpr int kBarUntilEnter = 3;   // read commands until Enter
+
+// ---------------------------------------------------------------------------
 // The collision map: palette indices in `boundaries` and the codes they mean
 // ---------------------------------------------------------------------------
 constexpr int kMapSolid = 215;
