@@ -169,64 +169,113 @@ struct Limb {
   bool far;
 };
 
-constexpr Limb kFlyingLegs[] = {
-    {0.36, 0.36, 0.17, 0.13, 0.035, true},   // front legs reach ahead, into the distance
-    {0.64, 0.36, 0.83, 0.13, 0.035, true},
-    {0.38, 0.64, 0.16, 0.90, 0.048, false},  // hind legs spread towards the viewer
-    {0.62, 0.64, 0.84, 0.90, 0.048, false},
+constexpr Limb kFrontLegs[] = {  // reaching ahead, into the distance
+    {0.37, 0.36, 0.20, 0.14, 0.032, true},
+    {0.63, 0.36, 0.80, 0.14, 0.032, true},
+};
+constexpr Limb kHindLegs[] = {  // spread back towards the viewer
+    {0.39, 0.66, 0.18, 0.90, 0.048, false},
+    {0.61, 0.66, 0.82, 0.90, 0.048, false},
 };
 
-constexpr Blob kFlyingBody[] = {
-    {Surface::Hide, 0.50, 0.21, 0.13, 0.11},   // the back of the head, over the shoulders
-    {Surface::Hide, 0.33, 0.19, 0.09, 0.04},   // ears sticking out
-    {Surface::Hide, 0.67, 0.19, 0.09, 0.04},
-    {Surface::Hide, 0.50, 0.50, 0.27, 0.30},   // the rump
-    {Surface::Pink, 0.50, 0.80, 0.085, 0.06},  // udder
+// Beyond the shoulders, so smaller and drawn first: the head and its ears.
+constexpr Blob kFarBody[] = {
+    {Surface::Hide, 0.50, 0.20, 0.115, 0.095},
+    {Surface::Hide, 0.345, 0.19, 0.075, 0.034},
+    {Surface::Hide, 0.655, 0.19, 0.075, 0.034},
+};
+constexpr Blob kNearBody[] = {
+    {Surface::Hide, 0.50, 0.52, 0.26, 0.285},  // the rump
+    {Surface::Pink, 0.50, 0.81, 0.085, 0.055}, // udder
 };
 
 constexpr Blob kFlyingPatches[] = {
-    {Surface::Patch, 0.36, 0.44, 0.10, 0.12}, {Surface::Patch, 0.64, 0.58, 0.09, 0.08},
-    {Surface::Patch, 0.56, 0.22, 0.06, 0.05}, {Surface::Patch, 0.42, 0.70, 0.05, 0.04},
+    {Surface::Patch, 0.37, 0.45, 0.10, 0.12}, {Surface::Patch, 0.64, 0.60, 0.09, 0.08},
+    {Surface::Patch, 0.55, 0.19, 0.055, 0.05}, {Surface::Patch, 0.42, 0.72, 0.05, 0.04},
+    {Surface::Patch, 0.62, 0.34, 0.05, 0.035},
+};
+
+struct Square {
+  Placer p;
+  int grow;
+  const CowLook& look;
+
+  void limbs(const Limb* limbs, int count) const {
+    for (int i = 0; i < count; i++) {
+      const Limb& l = limbs[i];
+      thickLine(bmp_, p.x(l.x0), p.y(l.y0), p.x(l.x1), p.y(l.y1), p.r(l.radius) + grow, look.ink);
+    }
+    for (int i = 0; i < count; i++) {
+      const Limb& l = limbs[i];
+      const Tones& tones = l.far ? look.hideFar : look.hide;
+      constexpr int kSteps = 24;
+      for (int s = 0; s <= kSteps; s++) {
+        const double t = static_cast<double>(s) / kSteps;
+        litEllipse(bmp_, p.x(l.x0 + (l.x1 - l.x0) * t), p.y(l.y0 + (l.y1 - l.y0) * t), p.r(l.radius),
+                   p.r(l.radius), tones);
+      }
+      // Hooves seen from below: dark soles at the ends.
+      litEllipse(bmp_, p.x(l.x1), p.y(l.y1), p.r(l.radius * 1.05), p.r(l.radius * 0.8),
+                 tonesOf({kInk, look.hoof, kGreyDark}));
+    }
+  }
+
+  void blobs(const Blob* blobs, int count) const {
+    for (int i = 0; i < count; i++) {
+      const Blob& b = blobs[i];
+      ringEllipse(bmp_, p.x(b.x), p.y(b.y), p.r(b.rx), p.r(b.ry), grow, look.ink);
+    }
+    for (int i = 0; i < count; i++) {
+      const Blob& b = blobs[i];
+      litEllipse(bmp_, p.x(b.x), p.y(b.y), p.r(b.rx), p.r(b.ry), tonesFor(b.surface, look));
+    }
+  }
+
+  // A curve through three points as a chain of short thick lines.
+  void curve(double x0, double y0, double xm, double ym, double x1, double y1, double radius,
+             int ink, int extra) const {
+    constexpr int kSteps = 12;
+    int px = p.x(x0), py = p.y(y0);
+    for (int s = 1; s <= kSteps; s++) {
+      const double t = static_cast<double>(s) / kSteps, u = 1 - t;
+      const int x = p.x(u * u * x0 + 2 * u * t * xm + t * t * x1);
+      const int y = p.y(u * u * y0 + 2 * u * t * ym + t * t * y1);
+      thickLine(bmp_, px, py, x, y, p.r(radius) + extra, ink);
+      px = x;
+      py = y;
+    }
+  }
+
+  BITMAP* bmp_;
 };
 
 }  // namespace
 
 void drawCowFromBehind(BITMAP* bmp, int size) {
+  const Square sq{Placer{static_cast<double>(size), 0, 0}, std::max(1, size / 90), kHeroCow, bmp};
   const CowLook& look = kHeroCow;
-  const Placer p{static_cast<double>(size), 0, 0};
-  const int grow = std::max(1, size / 90);
+  const Placer& p = sq.p;
 
-  for (const Limb& l : kFlyingLegs) thickLine(bmp, p.x(l.x0), p.y(l.y0), p.x(l.x1), p.y(l.y1), p.r(l.radius) + grow, look.ink);
-  for (const Blob& b : kFlyingBody) ringEllipse(bmp, p.x(b.x), p.y(b.y), p.r(b.rx), p.r(b.ry), grow, look.ink);
-  // Horns curl up out of the head, the tail streams out to one side.
+  // Far first: the front legs and the head beyond the shoulders, with the
+  // horns curling up out of it.
+  sq.limbs(kFrontLegs, 2);
+  for (int side : {-1, 1})
+    sq.curve(0.5 + side * 0.06, 0.15, 0.5 + side * 0.13, 0.12, 0.5 + side * 0.12, 0.04, 0.017, look.ink, sq.grow);
+  sq.blobs(kFarBody, 3);
   for (int side : {-1, 1}) {
-    thickLine(bmp, p.x(0.5 + side * 0.08), p.y(0.14), p.x(0.5 + side * 0.13), p.y(0.05), p.r(0.018) + grow, look.ink);
+    sq.curve(0.5 + side * 0.06, 0.15, 0.5 + side * 0.13, 0.12, 0.5 + side * 0.12, 0.04, 0.017, look.horn, 0);
+    litEllipse(bmp, p.x(0.5 + side * 0.165), p.y(0.19), p.r(0.04), p.r(0.016), look.pink);  // inside the ears
   }
-  thickLine(bmp, p.x(0.5), p.y(0.30), p.x(0.60), p.y(0.62), p.r(0.012) + grow, look.ink);
-  thickLine(bmp, p.x(0.60), p.y(0.62), p.x(0.74), p.y(0.74), p.r(0.012) + grow, look.ink);
-  ringEllipse(bmp, p.x(0.76), p.y(0.77), p.r(0.03), p.r(0.04), grow, look.ink);
-
-  for (const Limb& l : kFlyingLegs) {
-    const Tones& tones = l.far ? look.hideFar : look.hide;
-    const int steps = 24;
-    for (int i = 0; i <= steps; i++) {
-      const double t = static_cast<double>(i) / steps;
-      litEllipse(bmp, p.x(l.x0 + (l.x1 - l.x0) * t), p.y(l.y0 + (l.y1 - l.y0) * t), p.r(l.radius), p.r(l.radius), tones);
-    }
-    // Hooves, seen from below: dark soles at the ends.
-    litEllipse(bmp, p.x(l.x1), p.y(l.y1), p.r(l.radius * 1.05), p.r(l.radius * 0.8), tonesOf({kInk, look.hoof, kGreyDark}));
-  }
-  for (const Blob& b : kFlyingBody) litEllipse(bmp, p.x(b.x), p.y(b.y), p.r(b.rx), p.r(b.ry), tonesFor(b.surface, look));
+  // Near: the rump with its hind legs, the udder and the tail streaming aside.
+  sq.limbs(kHindLegs, 2);
+  sq.blobs(kNearBody, 2);
   for (const Blob& b : kFlyingPatches) litEllipse(bmp, p.x(b.x), p.y(b.y), p.r(b.rx), p.r(b.ry), look.patch, &look.hide);
-  for (int side : {-1, 1}) {
-    // The pink inside of each ear, and the teats under the udder.
-    litEllipse(bmp, p.x(0.5 + side * 0.19), p.y(0.19), p.r(0.045), p.r(0.018), look.pink);
-    thickLine(bmp, p.x(0.5 + side * 0.08), p.y(0.14), p.x(0.5 + side * 0.13), p.y(0.05), p.r(0.018), look.horn);
-    thickLine(bmp, p.x(0.5 + side * 0.03), p.y(0.84), p.x(0.5 + side * 0.035), p.y(0.87), p.r(0.01), look.pink.tone[0]);
-  }
-  thickLine(bmp, p.x(0.5), p.y(0.30), p.x(0.60), p.y(0.62), p.r(0.012), look.hide.tone[1]);
-  thickLine(bmp, p.x(0.60), p.y(0.62), p.x(0.74), p.y(0.74), p.r(0.012), look.hide.tone[1]);
-  litEllipse(bmp, p.x(0.76), p.y(0.77), p.r(0.03), p.r(0.04), look.patch);
+  for (int side : {-1, 1})
+    thickLine(bmp, p.x(0.5 + side * 0.03), p.y(0.85), p.x(0.5 + side * 0.035), p.y(0.875), p.r(0.01), look.pink.tone[0]);
+  sq.curve(0.5, 0.27, 0.55, 0.55, 0.76, 0.70, 0.012, look.ink, sq.grow);
+  ringEllipse(bmp, p.x(0.79), p.y(0.72), p.r(0.032), p.r(0.042), sq.grow, look.ink);
+  sq.curve(0.5, 0.27, 0.55, 0.55, 0.76, 0.70, 0.012, look.hide.tone[1], 0);
+  litEllipse(bmp, p.x(0.79), p.y(0.72), p.r(0.032), p.r(0.042), look.patch);
 }
 
 // ---------------------------------------------------------------------------

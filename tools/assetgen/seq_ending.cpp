@@ -6,6 +6,7 @@
 #include "seq_cow.h"
 #include "seq_makers.h"
 #include "seq_paint.h"
+#include "seq_scenery.h"
 
 namespace {
 
@@ -30,21 +31,17 @@ void makeBackground(const Paths& paths) {
   const int horizon = 300;
   verticalGradient(bmp, 0, 0, kAreaW - 1, horizon, kDusk, 0.05, 1.0);
   // The rising sun on the horizon, far right, behind the scroll's lane.
-  for (int r = 70; r > 0; r -= 1) {
-    const double t = 1.0 - r / 70.0;
-    circlefill(bmp, 470, horizon, r, kGold[static_cast<int>(1 + t * 5)]);
-  }
-  starField(bmp, 0, 0, kAreaW - 1, 90, 60, 41, kMoon);
-  for (int x = 0; x < kAreaW; x++) {
-    const int crest = horizon - 6 + static_cast<int>(14 * smoothNoise(x, 0, 120, 2));
-    for (int y = crest; y < kAreaH; y++)
-      putpixel(bmp, x, y, ditheredTone(kGrass, 0.8 - 0.7 * (y - crest) / (kAreaH - crest), x, y));
-    putpixel(bmp, x, crest, kGrass.lightest());
-  }
-  // The herd, back together on the left, clear of the closing words.
+  constexpr int kSunX = 470, kSunR = 46;
+  for (int y = horizon - kSunR; y <= horizon; y++)
+    for (int x = kSunX - kSunR; x <= kSunX + kSunR; x++) {
+      const double d = std::hypot(x - kSunX, y - horizon);
+      if (d <= kSunR) putpixel(bmp, x, y, ditheredTone(kGold, 1.0 - 0.4 * d / kSunR, x, y));
+    }
+  rollingGround(bmp, horizon - 6, kAreaH - 1, 2, Meadow{kGrass, 14, 120, 0.8, 0.1});
+  // The barn and the herd, back together on the left, clear of the words.
+  barn(bmp, 80, 214, 120, 92);
   drawCowSide(bmp, 20, 318, 2.0, kHeroCow, Stride::Standing);
-  drawCowSide(bmp, 30, 270, 1.0, kHeroCow, Stride::Standing);
-  drawCowSide(bmp, 100, 276, 1.0, kHeroCow, Stride::Walking, true);
+  drawCowSide(bmp, 140, 286, 1.0, kHeroCow, Stride::Walking, true);
   drawCowSide(bmp, 120, 380, 1.0, kHeroCow, Stride::Standing, true);
   drawCowSide(bmp, 10, 380, 1.0, kHeroCow, Stride::Walking);
   writeBmp(objectPath(paths, "game", 38, "theendbg"), bmp);
@@ -97,10 +94,7 @@ void makeJokePicture(const Paths& paths) {
   verticalGradient(bmp, 0, 0, kAreaW - 1, groundY, kNight, 0.0, 0.9);
   starField(bmp, 0, 0, kAreaW - 1, groundY - 20, 260, 51, kMoon);
   shadedDisc(bmp, 90, 70, 30, kMoon);
-  for (int x = 0; x < kAreaW; x++) {
-    const int crest = groundY + static_cast<int>(10 * smoothNoise(x, 0, 100, 6));
-    for (int y = crest; y < kAreaH; y++) putpixel(bmp, x, y, ditheredTone(kGrass, 0.3 - 0.25 * (y - crest) / 80.0, x, y));
-  }
+  rollingGround(bmp, groundY, kAreaH - 1, 6, Meadow{kGrass, 10, 100, 0.3, 0.0});
   // The beam: a widening cone of light, dithered so the sky shows through.
   const int sx = 380, sy = 110;
   for (int y = sy; y < groundY + 8; y++) {

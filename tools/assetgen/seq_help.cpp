@@ -72,17 +72,20 @@ void makeHelpPicture(const Paths& paths) {
   keyRows(bmp, kGameKeys, static_cast<int>(std::size(kGameKeys)), kGameX, kFirstRowY);
 
   // Little cows acting out the motion keys, right of their rows.
-  drawCowSide(bmp, 262, kFirstRowY - 8, 1.0, kHeroCow, Stride::Walking);
-  drawCowSide(bmp, 262, kFirstRowY + kRowStep - 8, 1.0, kHeroCow, Stride::Walking, true);
-  drawCowSide(bmp, 262, kFirstRowY + 2 * kRowStep - 14, 1.0, kHeroCow, Stride::Leaping);
+  constexpr int kCowX = 284;
+  drawCowSide(bmp, kCowX, kFirstRowY - 10, 1.0, kHeroCow, Stride::Walking);
+  drawCowSide(bmp, kCowX, kFirstRowY + kRowStep - 10, 1.0, kHeroCow, Stride::Walking, true);
+  drawCowSide(bmp, kCowX, kFirstRowY + 2 * kRowStep - 18, 1.0, kHeroCow, Stride::Leaping);
+  drawCowSide(bmp, kCowX, kFirstRowY + 3 * kRowStep - 8, 1.0, kHeroCow, Stride::Standing);
 
   ground(bmp);
   letterCentred(bmp, "lead her through six rooms - mind the water, mines, lava and ice!",
-                kAreaW / 2, 346, kAside);
-  // A cow strolling along the bottom, and one that has just jumped.
+                kAreaW / 2, 318, kAside);
+  // Cows strolling along the bottom.
   drawCowSide(bmp, 90, kGroundY - 30, 1.0, kHeroCow, Stride::Walking);
+  drawCowSide(bmp, 140, kGroundY - 30, 1.0, kHeroCow, Stride::Standing);
   drawCowSide(bmp, 480, kGroundY - 30, 1.0, kHeroCow, Stride::Standing, true);
-  letter(bmp, "moo!", 470, kGroundY - 42, Lettering{1, kWhite, kInk});
+  letter(bmp, "moo!", 530, kGroundY - 38, Lettering{1, kWhite, kInk});
   writeBmp(objectPath(paths, "game", 1, "help"), bmp);
   destroy_bitmap(bmp);
 }

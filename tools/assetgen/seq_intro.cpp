@@ -60,24 +60,27 @@ void makeTitleArt(const Paths& paths) {
   destroy_bitmap(bmp);
 }
 
+// One end of the ribbon: a tail with a notch, hanging behind the band.
+void ribbonTail(BITMAP* bmp, int outer, int inner, int top, int bottom) {
+  const int notch = outer + (inner > outer ? 10 : -10);
+  const int pts[] = {outer, top, inner, top, inner, bottom, outer, bottom, notch, (top + bottom) / 2};
+  polygon(bmp, 5, pts, kRocket[1]);
+  // The fold where the tail turns under the band.
+  triangle(bmp, inner, top, inner, bottom, inner + (inner > outer ? 12 : -12), top, kRocket[0]);
+}
+
 void makeTitleLogo(const Paths& paths) {
   BITMAP* bmp = makeBitmap(kLogoW, kLogoH);
-  // A ribbon banner with folded ends.
-  const int mid = kLogoH / 2;
-  for (int side : {0, 1}) {
-    const int x0 = side ? kLogoW - 40 : 0, x1 = side ? kLogoW - 1 : 39;
-    const int tip = side ? kLogoW - 1 : 0;
-    const int inner = side ? kLogoW - 40 : 39;
-    const int pts[] = {tip, mid - 12, inner, mid - 12, inner, mid + 16, tip, mid + 16, tip + (side ? -12 : 12), mid + 2};
-    polygon(bmp, 5, pts, kRocket[1]);
-    (void)x0;
-    (void)x1;
-  }
-  rectfill(bmp, 24, mid - 16, kLogoW - 25, mid + 10, kInk);
-  for (int y = mid - 15; y <= mid + 9; y++)
-    for (int x = 25; x <= kLogoW - 26; x++)
-      putpixel(bmp, x, y, ditheredTone(kRocket, 0.9 - 0.7 * (y - mid + 15) / 25.0, x, y));
-  letterCentred(bmp, "one small step for a cow", kLogoW / 2, mid - 7,
+  constexpr int kInset = 24;
+  constexpr int kBandTop = 4, kBandBottom = 30, kTailTop = 12, kTailBottom = 40;
+  ribbonTail(bmp, 1, kInset + 10, kTailTop, kTailBottom);
+  ribbonTail(bmp, kLogoW - 2, kLogoW - 11 - kInset, kTailTop, kTailBottom);
+  for (int y = kBandTop; y <= kBandBottom; y++)
+    for (int x = kInset; x < kLogoW - kInset; x++)
+      putpixel(bmp, x, y, ditheredTone(kRocket, 0.95 - 0.75 * (y - kBandTop) / (kBandBottom - kBandTop), x, y));
+  hline(bmp, kInset, kBandTop + 1, kLogoW - kInset - 1, kRocket.lightest());
+  outline(bmp, kInk);
+  letterCentred(bmp, "one small step for a cow", kLogoW / 2, (kBandTop + kBandBottom) / 2 - 4,
                 Lettering{1, kWhite, kInk});
   writeBmp(objectPath(paths, "intro", 3, "htlg"), bmp);
   destroy_bitmap(bmp);

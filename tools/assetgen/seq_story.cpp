@@ -11,6 +11,7 @@
 #include "seq_cow.h"
 #include "seq_makers.h"
 #include "seq_paint.h"
+#include "seq_scenery.h"
 
 namespace {
 
@@ -45,42 +46,13 @@ void finishPage(BITMAP* bmp, const Paths& paths, int position, const char* name,
   destroy_bitmap(bmp);
 }
 
-// A red barn with a white-trimmed door, its ridge at (x, y).
-void barn(BITMAP* bmp, int x, int y, int w, int h) {
-  const int roof = h / 3;
-  const int wall[] = {x - w / 2, y + roof, x + w / 2, y + roof, x + w / 2, y + h, x - w / 2, y + h};
-  const int top[] = {x - w / 2 - 6, y + roof + 2, x, y, x + w / 2 + 6, y + roof + 2};
-  polygon(bmp, 3, top, kInk);
-  triangle(bmp, top[0] + 4, top[1] - 1, x, y + 3, top[4] - 4, top[5] - 1, kWood[2]);
-  polygon(bmp, 4, wall, kInk);
-  for (int yy = wall[1] + 1; yy < y + h; yy++)
-    for (int xx = wall[0] + 1; xx < wall[2]; xx++)
-      putpixel(bmp, xx, yy, ditheredTone(kBrick, 0.75 - 0.4 * (xx - wall[0]) / w, xx, yy));
-  const int dw = w / 4, dh = h / 2;
-  rectfill(bmp, x - dw, y + h - dh, x + dw, y + h - 1, kBrick[1]);
-  rect(bmp, x - dw, y + h - dh, x + dw, y + h - 1, kCowWhite);
-  line(bmp, x - dw, y + h - dh, x + dw, y + h - 1, kCowWhite);
-  line(bmp, x + dw, y + h - dh, x - dw, y + h - 1, kCowWhite);
-  rectfill(bmp, x - 5, y + roof - 6, x + 5, y + roof + 4, kGold[4]);  // the hay loft's light
-  rect(bmp, x - 5, y + roof - 6, x + 5, y + roof + 4, kInk);
-}
-
-void rollingGround(BITMAP* bmp, int top, int bottom, unsigned seed, const Ramp& grass) {
-  for (int x = 0; x < bmp->w; x++) {
-    const int crest = top + static_cast<int>(8 * smoothNoise(x, 0, 90, seed));
-    for (int y = crest; y <= bottom; y++)
-      putpixel(bmp, x, y, ditheredTone(grass, 0.85 - 0.6 * (y - crest) / std::max(1, bottom - crest), x, y));
-    putpixel(bmp, x, crest, grass.lightest());
-  }
-}
-
 // 1: the farm and its happy herd, in daylight.
 void storyFarm(const Paths& paths) {
   BITMAP* bmp = makeBitmap(kStory1W, kStory1H);
   const int groundY = 88;
   verticalGradient(bmp, 0, 0, kStory1W - 1, groundY + 8, kSky, 0.45, 1.0);
   shadedDisc(bmp, 520, 28, 16, kGold);
-  rollingGround(bmp, groundY, kStory1H - kCaptionH - 1, 3, kGrass);
+  rollingGround(bmp, groundY, kStory1H - kCaptionH - 1, 3, Meadow{kGrass});
   barn(bmp, 110, 34, 110, 76);
   drawCowSide(bmp, 230, 84, 1.0, kHeroCow, Stride::Standing);
   drawCowSide(bmp, 300, 92, 1.0, kHeroCow, Stride::Walking, true);
@@ -115,7 +87,7 @@ void storyCrack(const Paths& paths) {
   ellipsefill(bmp, 380, 90, 70, 56, kPortal[2]);
   ellipsefill(bmp, 380, 90, 58, 46, kLair[1]);
   drawCowSide(bmp, 300, 40, 3.0, kPsychoCow, Stride::Standing, true);
-  rollingGround(bmp, 170, kStory2H - kCaptionH - 1, 8, kNight);
+  rollingGround(bmp, 170, kStory2H - kCaptionH - 1, 8, Meadow{kNight});
   barn(bmp, 90, 120, 90, 60);
   letter(bmp, "MOOAHAHAHA!", 110, 30, Lettering{2, kEyeRed, kInk});
   finishPage(bmp, paths, 15, "intro02",
@@ -132,7 +104,7 @@ void storyGate(const Paths& paths) {
   const int gx = 500, gy = 170;
   for (int r = 110, i = 0; r > 20; r -= 12, i++) ellipsefill(bmp, gx, gy, r * 2 / 3, r, i % 2 ? kPortal[3] : kPortal[6]);
   ellipsefill(bmp, gx, gy, 18, 30, kLair[0]);
-  rollingGround(bmp, 250, kStory3H - kCaptionH - 1, 13, kGrass);
+  rollingGround(bmp, 250, kStory3H - kCaptionH - 1, 13, Meadow{kGrass});
   for (int i = 0; i < 5; i++) {
     const int x = 40 + i * 78, y = 222 - i * 6;
     drawCowSide(bmp, x, y, 1.0, kHeroCow, i % 2 ? Stride::Walking : Stride::Standing);
@@ -148,7 +120,7 @@ void storyGate(const Paths& paths) {
 void storyAlone(const Paths& paths) {
   BITMAP* bmp = makeBitmap(kStory4W, kStory4H);
   verticalGradient(bmp, 0, 0, kStory4W - 1, 120, kDusk, 0.2, 0.95);
-  rollingGround(bmp, 118, kStory4H - kCaptionH - 1, 17, kGrass);
+  rollingGround(bmp, 118, kStory4H - kCaptionH - 1, 17, Meadow{kGrass});
   barn(bmp, 320, 40, 120, 84);
   drawCowSide(bmp, 120, 110, 1.0, kHeroCow, Stride::Standing);
   letter(bmp, "z", 165, 100, Lettering{1, kWhite, kInk});
