@@ -1,0 +1,140 @@
+// Playing a real room of the built game.dat through the real play loop, with
+// keys pressed at given steps: the replays that prove a room can be won and
+// that each hazard kills. Header only: each test program gets its own copy.
+#pragma once
+
+#include <allegro.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <map>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "globals.h"
+#include "platform/waits.h"
+#include "support/harness.h"
+
+namespace room_play {
+
+struct Press {
+  int step;  // the pass of the play loop at which the key is waiting
+  int scancode;
+};
+
+struct KeyName {
+  const char* name;
+  int scancode;
+};
+
+constexpr KeyName kKeyNames[] = {
+    {"left", KEY_LEFT}, {"right", KEY_RIGHT}, {"up", KEY_UP}, {"down", KEY_DOWN},
+};
+
+inline int scancodeOf(const std::string& name) {
+  for (const KeyName& k : kKeyNames)
+    if (name == k.name) return k.scancode;
+  return -1;
+}
+
+// A solution file: "STEP KEY" a line, '#' starts a comment. An unknown key or
+// a step out of order is reported in `error`.
+inline std::vector<Press> readPresses(const std::string& path, std::string& error) {
+  std::vector<Press> presses;
+  std::ifstream file(path);
+  if (!file) {
+    error = "cannot read " + path;
+    return presses;
+  }
+  std::string line;
+  for (int number = 1; std::getline(file, line); number++) {
+    const auto hash = line.find('#');
+    if (hash != std::string::npos) line.erase(hash);
+    std::istringstream in(line);
+    int step;
+    std::string key;
+    if (!(in >> step)) continue;
+    const int scancode = (in >> key) ? scancodeOf(key) : -1;
+    if (scancode < 0 || (!presses.empty() && step < presses.back().step)) {
+      error = path + ":" + std::to_string(number) + ": bad line";
+      return presses;
+    }
+    presses.push_back({step, scancode});
+  }
+  return presses;
+}
+
+inline std::string solutionPath(int room) {
+  return std::string(HERDTREK_SOURCE_DIR) + "/assets/solutions/room" + std::to_string(room) + ".txt";
+}
+
+// What a replay saw.
+struct Outcome {
+  int steps = 0;         // passes of the play loop made
+  int deaths = 0;        // key waits made with `level` lowered: a death's message
+  int firstDeathStep = -1;
+  bool completed = false;  // the next room came into play, or the ending was played
+};
+
+// Every key wait of the game is answered with a space, and counted as a death
+// when `level` stands below the room in play: every death lowers it before
+// its message waits for a key.
+inline int roomInPlay = 0;
+inline int stepNow = 0;
+inline Outcome* watching = nullptr;
+
+inline void answerWaits() {
+  useInstantWaits([](WaitKind kind) {
+    if (kind != WaitKind::Key) return;
+    if (watching && level == roomInPlay - 1 && roomInPlay > 0) {
+      if (watching->deaths == 0) watching->firstDeathStep = stepNow;
+      watching->deaths++;
+    }
+    simulate_keypress((KEY_SPACE << 8) | ' ');
+  });
+}
+
+// Puts room `room` in play as a death restart does (no zoom), the cow dropped
+// onto its floor and the mission text dismissed.
+inline void enterRoom(int room) {
+  answerWaits();
+  roomInPlay = room;
+  level = room - 1;
+  zoomcheck = 0;
+  loadlevel();
+}
+
+// Runs the play loop: a key due at this step is pressed and read by
+// directWorm, then moveWorm and drawWorm, as the game loop does. Stops when the
+// room is won, after `stopAfterDeaths` deaths (0: never), or at `maxSteps`.
+// HERDTREK_TRACE=1 prints the cow's state every step, for writing solutions.
+inline Outcome play(const std::vector<Press>& presses, int maxSteps, int stopAfterDeaths = 0) {
+  Outcome outcome;
+  watching = &outcome;
+  const bool trace = std::getenv("HERDTREK_TRACE") != nullptr;
+  size_t next = 0;
+  for (stepNow = 0; stepNow < maxSteps; stepNow++) {
+    while (next < presses.size() && presses[next].step == stepNow) {
+      simulate_keypress(presses[next].scancode << 8);
+      next++;
+    }
+    if (keypressed()) directWorm();
+    moveWorm();
+    if (trace)
+      std::printf("step %d x %d y %d speed %d dir %c level %d\n", stepNow, wormx, wormy, wormSpeed,
+                  dummyDir ? dummyDir : '-', level);
+    if (level > roomInPlay || gamecomplete == 1) {
+      outcome.completed = true;
+      break;
+    }
+    drawWorm();
+    if (stopAfterDeaths && outcome.deaths >= stopAfterDeaths) break;
+  }
+  outcome.steps = stepNow;
+  watching = nullptr;
+  return outcome;
+}
+
+}  // namespace room_play
