@@ -150,10 +150,6 @@ constexpr const char* kTooLong = "error . text to long";
 constexpr int kTooLongX = 8;
 constexpr int kTooLongY = 7;
 
-constexpr int kHaltTakeKey = 1;
-constexpr int kHaltLeaveKey = 2;
-constexpr int kHaltUntilEnter = 3;
-
 const BarRow& barRow(int row) { return kBarRows[row > 0 && row < kBarRowCount ? row : 0]; }
 
 const Band& clearBand(int clear) { return kClearTable[clear > 0 && clear < kClearCount ? clear : 0]; }
@@ -172,9 +168,9 @@ void write(const char* text, const BarRow& row) {
 
 void waitAsAsked(int halt) {
   switch (halt) {
-    case kHaltTakeKey: readKey(); break;
-    case kHaltLeaveKey: waitForKey(); break;
-    case kHaltUntilEnter:
+    case kBarTakeKey: readKey(); break;
+    case kBarPeekKey: waitForKey(); break;
+    case kBarUntilEnter:
       do {
         directWorm();
       } while (dummyDir != 'e');
@@ -200,12 +196,12 @@ void showHelpPicture() {
   draw_sprite(gameroom, static_cast<BITMAP*>(game_imgdat[kHelpPicture].dat), 0, 0);
   blit(gameroom, screen, 0, 0, kRoomScreenX, kRoomScreenY, kRoomW, kRoomH);
   clear(roomlayout);
-  statusbar(kHelpTitle, 5, 3, kHaltLeaveKey);
+  statusbar(kHelpTitle, kBarCentre, kBarEraseAll, kBarPeekKey);
 }
 
 void showHelpKeys() {
-  statusbar(kHelpKeys, 3, 0, 0);
-  statusbar(kHelpMission, 4, 3, kHaltTakeKey);
+  statusbar(kHelpKeys, kBarUpperCentre, kBarKeep, kBarNoWait);
+  statusbar(kHelpMission, kBarLowerCentre, kBarEraseAll, kBarTakeKey);
 }
 
 }  // namespace
@@ -239,7 +235,7 @@ void statusbar(const char* txtsbar, int row, int clear, int halt) {
 }
 
 void options() {
-  if (level > 0 && dummyDir == 's') statusbar(kPaused, 5, 3, kHaltTakeKey);
+  if (level > 0 && dummyDir == 's') statusbar(kPaused, kBarCentre, kBarEraseAll, kBarTakeKey);
   if (dummyDir == 'h') {
     if (startinglevel == level)
       showHelpPicture();

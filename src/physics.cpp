@@ -100,12 +100,7 @@ void drawFacing(BITMAP* image, int facing) {
     draw_sprite(gameroom, image, wormx, wormy);
 }
 
-void say(const char* text) { statusbar(text, 5, 0, 0); }
-
-constexpr int kRowCentre = 5;
-constexpr int kClearAll = 3;
-constexpr int kHaltTakeKey = 1;
-constexpr int kHaltLeaveKey = 2;
+void say(const char* text) { statusbar(text, kBarCentre, kBarKeep, kBarNoWait); }
 
 // ---------------------------------------------------------------------------
 // Falling
@@ -153,10 +148,18 @@ bool cowLost = false;
 // Nothing outside the map can stop a fall, so a box below it is gone for good.
 bool belowTheMap() { return wormy >= kRoomH; }
 
-void loseCowOffMap() {
+// Lowered so that the room loader, which loads the room after `level`,
+// puts the same room in play again; keys pressed meanwhile are dropped.
+void giveUpTheRoom() {
   --level;
   clear_keybuf();
-  statusbar(kLostMessage, kRowCentre, kClearAll, kHaltLeaveKey);
+}
+
+void mourn() { statusbar(kLostMessage, kBarCentre, kBarEraseAll, kBarPeekKey); }
+
+void loseCowOffMap() {
+  giveUpTheRoom();
+  mourn();
   loadlevel();
 }
 
@@ -195,9 +198,8 @@ void cow_drown() {
   // Upside down, never mirrored: a drowned cow floats belly up.
   draw_sprite_v_flip(gameroom, cow, wormx, wormy);
   showRoom();
-  --level;
-  clear_keybuf();
-  statusbar(kBlub, kRowCentre, kClearAll, kHaltTakeKey);
+  giveUpTheRoom();
+  statusbar(kBlub, kBarCentre, kBarEraseAll, kBarTakeKey);
   set_volume(gamevols, gamevolm);
   stop_sample(drown);
   loadlevel();
@@ -277,10 +279,9 @@ void playFlipBook(const FlipBook& book) {
   }
   composeRoom();
   showRoom();
-  --level;
-  clear_keybuf();
+  giveUpTheRoom();
   stop_sample(sample);
-  statusbar(kLostMessage, kRowCentre, kClearAll, kHaltLeaveKey);
+  mourn();
   set_volume(gamevols, gamevolm);
   loadlevel();
 }
@@ -506,9 +507,8 @@ void cow_mine() {
   }
   for (int i = 0; i < kFlightPasses; ++i) flightPass(-kFlightPixels, kTurnPerPass * i + kRiseStartAngle);
   for (int i = 0; i < kFlightPasses; ++i) flightPass(kFlightPixels, kTurnPerPass * i + kFallStartAngle);
-  --level;
-  clear_keybuf();
-  statusbar(kLostMessage, kRowCentre, kClearAll, kHaltLeaveKey);
+  giveUpTheRoom();
+  mourn();
   set_volume(gamevols, gamevolm);
   // The blast may sound on while the message waits; the key cuts it.
   stop_sample(mine);
