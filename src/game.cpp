@@ -107,14 +107,6 @@ constexpr int kFrameTop = 4;
 constexpr int kFrameRight = 634;
 constexpr int kFrameBottom = 25;
 
-// statusbar's rows, clearing and waiting modes as the front end uses them
-constexpr int kRowCentred = 5;
-constexpr int kKeepText = 0;
-constexpr int kClearAll = 3;
-constexpr int kNoWait = 0;
-constexpr int kTakeKey = 1;
-constexpr int kPeekKey = 2;
-
 constexpr const char* kGameName = "herdTrek";
 
 struct TitleText {
@@ -255,7 +247,7 @@ bool confirmsQuit(char letter) { return letter == 'y' || letter == 'e'; }
 // Esc asks first; the answer's own letter stays when it is not a yes.
 void askToQuit() {
   dummyDir = 0;
-  statusbar("really quit? (y/n)", kRowCentred, kClearAll, kPeekKey);
+  statusbar("really quit? (y/n)", kBarCentre, kBarEraseAll, kBarPeekKey);
   directWorm();
   if (confirmsQuit(dummyDir)) dummyDir = 'q';
 }
@@ -341,13 +333,13 @@ void setupWorm() {
   wormFrame = 1;
   wormHeading = 1;
   rect(screen, kFrameLeft, kFrameTop, kFrameRight, kFrameBottom, kColourFrame);
-  statusbar(kGameName, kRowCentred, kKeepText, kNoWait);
+  statusbar(kGameName, kBarCentre, kBarKeep, kBarNoWait);
 }
 
 void titletext() {
   delay(1);
   for (const TitleText& line : kTitleTexts)
-    if (line.tick == ttext) statusbar(line.text, kRowCentred, kKeepText, kNoWait);
+    if (line.tick == ttext) statusbar(line.text, kBarCentre, kBarKeep, kBarNoWait);
   ttext = ttext == kTitleTextLastTick ? 0 : ttext + 1;
 }
 
@@ -383,7 +375,7 @@ void showJoke() {
   clear_to_color(gameroom, kColourBlack);
   draw_sprite(gameroom, static_cast<BITMAP*>(game_imgdat[kJokePicture].dat), 0, 0);
   showRoomArea();
-  statusbar(kJokeMessage, kRowCentred, kKeepText, kTakeKey);
+  statusbar(kJokeMessage, kBarCentre, kBarKeep, kBarTakeKey);
   clear_to_color(roomlayout, kColourBlack);
 }
 
@@ -393,12 +385,12 @@ void password() {
   char entry[kPasswordLength + 1] = {};
   int passincr = 0;
   clear_keybuf();
-  statusbar("[enter password]", kRowCentred, kKeepText, kNoWait);
+  statusbar("[enter password]", kBarCentre, kBarKeep, kBarNoWait);
   for (int letter_index = 0; letter_index < kPasswordLength; letter_index++) {
     entry[letter_index] = static_cast<char>(readKey() & kCharacterMask);
-    statusbar(entry, kRowCentred, kKeepText, kNoWait);
+    statusbar(entry, kBarCentre, kBarKeep, kBarNoWait);
   }
-  statusbar(entry, kRowCentred, kKeepText, kTakeKey);
+  statusbar(entry, kBarCentre, kBarKeep, kBarTakeKey);
 
   for (int passtry = 0; passtry < static_cast<int>(std::size(kRoomPasswords)); passtry++) {
     if (std::strcmp(kRoomPasswords[passtry], entry) == 0) {
@@ -412,7 +404,7 @@ void password() {
   if (std::strcmp(entry, kJokePassword) == 0) showJoke();
 
   const bool correct = passincr == 0;
-  statusbar(correct ? "password correct" : "password incorrect", kRowCentred, kKeepText, kNoWait);
+  statusbar(correct ? "password correct" : "password incorrect", kBarCentre, kBarKeep, kBarNoWait);
   delay(kVerdictMs);
   dummyDir = correct ? 'g' : 0;
 }
