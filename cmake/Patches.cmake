@@ -1,7 +1,8 @@
 # patches.dat: the instruments of the software MIDI synthesizer, grabbed from
 # Debian's free General MIDI SoundFont. Only the instruments our four tunes
-# use go in, at 8 bits, and the file lands beside the program, where the
-# library looks for it without any set-up by the player.
+# use go in, at 8 bits and packed (about 8 MB instead of 58), and the file
+# lands beside the program, where the library looks for it without any
+# set-up by the player.
 set(HERDTREK_SOUNDFONT /usr/share/sounds/sf2/FluidR3_GM.sf2 CACHE FILEPATH
     "General MIDI SoundFont the MIDI patch set is grabbed from")
 find_program(HERDTREK_PAT2DAT pat2dat)
@@ -20,7 +21,7 @@ set(HERDTREK_PATCHES ${HERDTREK_GAME_DIR}/patches.dat)
 # all of them as the output the build system knows.
 add_custom_command(
   OUTPUT ${HERDTREK_PATCHES}
-  COMMAND ${HERDTREK_PAT2DAT} -o -8 ${HERDTREK_PATCHES} ${HERDTREK_SOUNDFONT} ${HERDTREK_TUNES} >/dev/null
+  COMMAND ${HERDTREK_PAT2DAT} -o -8 -c ${HERDTREK_PATCHES} ${HERDTREK_SOUNDFONT} ${HERDTREK_TUNES}
   DEPENDS ${HERDTREK_GAME_DIR}/music.dat ${HERDTREK_SOUNDFONT}
   COMMENT "Grabbing the MIDI instruments our tunes use into patches.dat"
   VERBATIM)
