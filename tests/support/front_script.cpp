@@ -25,7 +25,8 @@ void handOver() {
   const ScriptedKey& key = script[next++];
   retracesSinceKey = 0;
   if (key.look) key.look();
-  simulate_keypress((key.scancode << 8) | scancode_to_ascii(key.scancode));
+  const int ascii = key.ascii >= 0 ? key.ascii : scancode_to_ascii(key.scancode);
+  simulate_keypress((key.scancode << 8) | ascii);
 }
 
 void onWait(WaitKind kind) {

@@ -17,6 +17,8 @@ struct ScriptedKey {
   int afterRetraces = 0;
   // Runs just before the key is pressed: the moment to look at the game.
   std::function<void()> look = {};
+  // The character the key types; -1: the key's own unshifted character.
+  int ascii = -1;
 };
 
 // Starts feeding the keys. A game that runs on for long after the last key,
