@@ -24,8 +24,8 @@ constexpr int kTitleH = 2 * 99;
 constexpr int kLogoW = kTitleW;
 constexpr int kLogoH = 44;
 
-constexpr int kMakerW = 260;
-constexpr int kMakerH = 120;
+constexpr int kMakerW = 300;
+constexpr int kMakerH = 150;
 
 void makeCowFly(const Paths& paths) {
   BITMAP* bmp = makeBitmap(kCowFlySize, kCowFlySize);
@@ -88,13 +88,19 @@ void makeTitleLogo(const Paths& paths) {
 
 void makeMakerLogo(const Paths& paths) {
   BITMAP* bmp = makeBitmap(kMakerW, kMakerH);
+  // A dark plaque keeps the logo readable over the cow's black and white.
+  constexpr int kRim = 4;
+  rectfill(bmp, kRim, 0, kMakerW - 1 - kRim, kMakerH - 1, kInk);
+  rectfill(bmp, 0, kRim, kMakerW - 1, kMakerH - 1 - kRim, kInk);
+  verticalGradient(bmp, kRim, kRim, kMakerW - 1 - kRim, kMakerH - 1 - kRim, kNight, 0.7, 0.2);
+  rect(bmp, kRim, kRim, kMakerW - 1 - kRim, kMakerH - 1 - kRim, kGold[3]);
   // A round badge with a big T for tolva, and the name beneath.
-  const int cx = kMakerW / 2, cy = 44, r = 38;
+  const int cx = kMakerW / 2, cy = 58, r = 42;
   circlefill(bmp, cx, cy, r + 2, kInk);
   litEllipse(bmp, cx, cy, r, r, tonesOf(kSky));
-  circle(bmp, cx, cy, r - 4, kSky.lightest());
-  letterCentred(bmp, "T", cx + 1, cy - 19, Lettering{5, kWhite, kInk, kSky[0]});
-  letterCentred(bmp, "tolva games", cx, 92, Lettering{2, kWhite, kInk, -1, &kSky});
+  circle(bmp, cx, cy, r - 5, kSky.lightest());
+  letterCentred(bmp, "T", cx + 1, cy - 21, Lettering{5, kWhite, kInk, kSky[0]});
+  letterCentred(bmp, "tolva games", cx, 116, Lettering{3, kWhite, kInk, -1, &kSky});
   writeBmp(objectPath(paths, "intro", 4, "tolvalg"), bmp);
   destroy_bitmap(bmp);
 }

@@ -25,7 +25,6 @@ constexpr int kStripW = 630, kStripH = 150;    // at y H4 + 70 = 260, down to 40
 constexpr int kCaptionH = 34;
 
 const Lettering kCaption{1, kMessage, kInk};
-const Lettering kCaptionWhite{1, kCowWhite, kInk};
 
 void captionBand(BITMAP* bmp, std::initializer_list<const char*> lines) {
   const int top = bmp->h - kCaptionH;
@@ -128,24 +127,56 @@ void storyAlone(const Paths& paths) {
   letter(bmp, "Z", 190, 66, Lettering{3, kWhite, kInk});
   finishPage(bmp, paths, 17, "intro04",
              {"only one little cow was left behind:",
-              "she had been fast asleep behind the barn."});
+              "she had slept through it all, out in the meadow."});
 }
 
-void strip(const Paths& paths, int position, const char* name, std::initializer_list<const char*> lines,
-           const Ramp& glow, bool cow) {
-  BITMAP* bmp = makeBitmap(kStripW, kStripH);
-  rectfill(bmp, 0, 20, kStripW - 1, kStripH - 21, kInk);
-  for (int x = 0; x < kStripW; x++) {
-    putpixel(bmp, x, 20, glow[4]);
-    putpixel(bmp, x, kStripH - 21, glow[4]);
-  }
-  int y = 40;
+// The two strips under intro04 spin about their centres, so their words sit
+// in the middle rows.
+void stripWords(BITMAP* bmp, std::initializer_list<const char*> lines, int y, const Ramp& ramp) {
   for (const char* line : lines) {
-    letterCentred(bmp, line, kStripW / 2, y, Lettering{2, glow.lightest(), kInk, -1, &glow});
+    letterCentred(bmp, line, kStripW / 2, y, Lettering{2, ramp.lightest(), kInk, -1, &ramp});
     y += 24;
   }
-  if (cow) drawCowSide(bmp, 40, kStripH - 58, 1.0, kHeroCow, Stride::Walking);
-  writeBmp(objectPath(paths, "game", position, name), bmp);
+}
+
+// 5: she wakes, alone.
+void storyGone(const Paths& paths) {
+  BITMAP* bmp = makeBitmap(kStripW, kStripH);
+  verticalGradient(bmp, 0, 0, kStripW - 1, kStripH - 1, kLair, 0.25, 0.05);
+  rect(bmp, 0, 0, kStripW - 1, kStripH - 1, kFire[3]);
+  stripWords(bmp, {"she woke up...", "and the herd was GONE!"}, 50, kFire);
+  drawCowSide(bmp, 520, 74, 1.5, kHeroCow, Stride::Standing, true);
+  letter(bmp, "?!", 560, 44, Lettering{3, kWhite, kInk});
+  writeBmp(objectPath(paths, "game", 18, "intro05"), bmp);
+  destroy_bitmap(bmp);
+}
+
+// A wooden signpost with an arrow board pointing right.
+void signpost(BITMAP* bmp, int x, int groundY, const char* words) {
+  rectfill(bmp, x - 3, groundY - 56, x + 3, groundY, kInk);
+  rectfill(bmp, x - 2, groundY - 55, x + 2, groundY, kWood[3]);
+  const int w = textWidth(words, 1) + 16, top = groundY - 58;
+  const int board[] = {x - 10, top, x - 10 + w, top, x + w, top + 9, x - 10 + w, top + 18, x - 10, top + 18};
+  polygon(bmp, 5, board, kWood[5]);
+  line(bmp, x - 10, top + 18, x - 10 + w, top + 18, kWood[1]);
+  letter(bmp, words, x - 4, top + 5, Lettering{1, kInk});
+}
+
+// 6: off she goes. The last picture of the story, standing for a long while.
+void storySetsOut(const Paths& paths) {
+  BITMAP* bmp = makeBitmap(kStripW, kStripH);
+  constexpr int kGround = 116;
+  verticalGradient(bmp, 0, 0, kStripW - 1, kGround, kDusk, 0.35, 0.95);
+  rollingGround(bmp, kGround - 4, kStripH - 1, 23, Meadow{kGrass, 6, 120});
+  // A worn path along the meadow.
+  for (int x = 0; x < kStripW; x++)
+    for (int y = kGround + 12; y < kGround + 20; y++)
+      putpixel(bmp, x, y, ditheredTone(kEarth, 0.7 - 0.05 * (y - kGround - 12), x, y));
+  signpost(bmp, 500, kGround + 12, "c-dimension");
+  drawCowSide(bmp, 250, kGround - 26, 1.3, kHeroCow, Stride::Walking);
+  rect(bmp, 0, 0, kStripW - 1, kStripH - 1, kGold[2]);
+  stripWords(bmp, {"so off she went", "to bring the herd home!"}, 18, kGold);
+  writeBmp(objectPath(paths, "game", 19, "intro06"), bmp);
   destroy_bitmap(bmp);
 }
 
@@ -156,6 +187,6 @@ void makeStoryPictures(const Paths& paths) {
   storyCrack(paths);
   storyGate(paths);
   storyAlone(paths);
-  strip(paths, 18, "intro05", {"she woke up...", "and the herd was GONE!"}, kFire, false);
-  strip(paths, 19, "intro06", {"so off she went", "to bring the herd home!"}, kGold, true);
+  storyGone(paths);
+  storySetsOut(paths);
 }
