@@ -4,14 +4,6 @@
 
 namespace {
 
-// How the levels module talks through the status bar: always the one centred
-// line, either left standing, wiped at once, or held until a key.
-constexpr int kCentredLine = 5;
-constexpr int kKeepText = 0;
-constexpr int kClearField = 3;
-constexpr int kNoWait = 0;
-constexpr int kWaitForKey = 1;
-
 constexpr const char* kLoadingText = "loading level...";
 constexpr const char* kVictoryText = "victory!";
 
@@ -175,7 +167,7 @@ void createRoombuffer() { roombuffer = create_bitmap(kRoomW, kRoomH); }
 
 void loadlevel() {
   if (zoomcheck == 1 && level != 0) {
-    statusbar(kLoadingText, kCentredLine, kKeepText, kNoWait);
+    statusbar(kLoadingText, kBarCentre, kBarKeep, kBarNoWait);
     zoomout();
   }
   clear_to_color(boundaries, kColourBlack);
@@ -197,10 +189,10 @@ void loadlevel() {
   wormSpeed = start.speed;
 
   if (zoomcheck == 1) {
-    statusbar(kLoadingText, kCentredLine, kKeepText, kNoWait);
+    statusbar(kLoadingText, kBarCentre, kBarKeep, kBarNoWait);
     zoomin();
     zoomcheck = 0;
-    statusbar(kLoadingText, kCentredLine, kClearField, kNoWait);
+    statusbar(kLoadingText, kBarCentre, kBarEraseAll, kBarNoWait);
   }
   drawWorm();
   cow_fall();
@@ -210,7 +202,7 @@ void loadlevel() {
 }
 
 void levelmission() {
-  statusbar(kMissionTexts[level - 1], kCentredLine, kClearField, kWaitForKey);
+  statusbar(kMissionTexts[level - 1], kBarCentre, kBarEraseAll, kBarTakeKey);
 }
 
 void missioncomplete() {
@@ -221,9 +213,9 @@ void missioncomplete() {
   set_volume(gamevols, gamevolm);
 
   if (done.shown == Shown::UntilKey) {
-    statusbar(done.message, kCentredLine, kClearField, kWaitForKey);
+    statusbar(done.message, kBarCentre, kBarEraseAll, kBarTakeKey);
   } else {
-    statusbar(done.message, kCentredLine, kKeepText, kNoWait);
+    statusbar(done.message, kBarCentre, kBarKeep, kBarNoWait);
     delay(kVictoryStandsMs);
   }
 
@@ -244,7 +236,7 @@ void zoomin() {
 }
 
 void theend() {
-  statusbar(kVictoryText, kCentredLine, kKeepText, kNoWait);
+  statusbar(kVictoryText, kBarCentre, kBarKeep, kBarNoWait);
   clear_to_color(gameroom, kColourBlack);
   shrinkFinalRoom();
   clear_to_color(roomlayout, kColourBlack);
@@ -259,6 +251,6 @@ void theend() {
 
   delay(kBeforeLastWordMs);
   clear_keybuf();
-  statusbar(kVictoryText, kCentredLine, kClearField, kWaitForKey);
+  statusbar(kVictoryText, kBarCentre, kBarEraseAll, kBarTakeKey);
   gamecomplete = 1;
 }
