@@ -337,6 +337,10 @@ TEST(InstalledPackage, StartsFromAPlayersFolderQuitsThroughItsKeysAndLeavesNothi
     // The player starts the game from a folder of their own; the game must
     // neither need nor write anything there, nor in their home.
     const std::string playerFolder = makeTempDir(), home = makeTempDir();
+    // A player's machine has a sound card; ALSA's null device stands in for
+    // one, so that the game's sound set-up takes its instruments from the
+    // data folder as it would at home.
+    std::ofstream(home + "/.asoundrc") << "pcm.!default { type null }\n";
     ASSERT_EQ(symlink(kLauncher.c_str(), (playerFolder + "/herdtrek").c_str()), 0);
     GameLaunch launch;
     launch.folder = playerFolder;
@@ -359,7 +363,7 @@ TEST(InstalledPackage, StartsFromAPlayersFolderQuitsThroughItsKeysAndLeavesNothi
     std::set<std::string> left;
     for (const auto& name : folderEntries(playerFolder)) left.insert(name);
     EXPECT_EQ(left, (std::set<std::string>{"herdtrek", "stdout.txt", "stderr.txt"}));
-    EXPECT_TRUE(folderEntries(home).empty());
+    EXPECT_EQ(folderEntries(home), std::vector<std::string>{".asoundrc"});
   }
 
   EXPECT_FALSE(installed("herdtrek"));
