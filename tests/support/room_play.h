@@ -75,6 +75,7 @@ struct Outcome {
   int steps = 0;         // passes of the play loop made
   int deaths = 0;        // key waits made with `level` lowered: a death's message
   int firstDeathStep = -1;
+  int deathX = 0, deathY = 0;  // the cow box where it first died
   bool completed = false;  // the next room came into play, or the ending was played
 };
 
@@ -89,7 +90,11 @@ inline void answerWaits() {
   useInstantWaits([](WaitKind kind) {
     if (kind != WaitKind::Key) return;
     if (watching && level == roomInPlay - 1 && roomInPlay > 0) {
-      if (watching->deaths == 0) watching->firstDeathStep = stepNow;
+      if (watching->deaths == 0) {
+        watching->firstDeathStep = stepNow;
+        watching->deathX = wormx;
+        watching->deathY = wormy;
+      }
       watching->deaths++;
     }
     simulate_keypress((KEY_SPACE << 8) | ' ');
