@@ -4,12 +4,11 @@
 // launcher, quits through the game's keys and is removed without a trace.
 #include <gtest/gtest.h>
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
-
-#include <dirent.h>
 
 #include <fstream>
 #include <regex>
@@ -341,6 +340,8 @@ TEST(InstalledPackage, StartsFromAPlayersFolderQuitsThroughItsKeysAndLeavesNothi
     // one, so that the game's sound set-up takes its instruments from the
     // data folder as it would at home.
     std::ofstream(home + "/.asoundrc") << "pcm.!default { type null }\n";
+    // runGame starts the folder's "herdtrek": here that is the installed
+    // launcher itself, which must find the game's files on its own.
     ASSERT_EQ(symlink(kLauncher.c_str(), (playerFolder + "/herdtrek").c_str()), 0);
     GameLaunch launch;
     launch.folder = playerFolder;
