@@ -1,0 +1,315 @@
+// Broken resource files: every damaged copy either is refused at start-up
+// with one line naming the file (and the object, where one is at fault), or
+// loads and is used as it is. Nothing crashes and nothing hangs, in-process
+// and in the real binary.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <fstream>
+#include <map>
+#include <sstream>
+#include <string>
+
+#include "datafiles/checked_load.h"
+#include "datafiles/kind_tables.h"
+#include "datafiles/layout.h"
+#include "globals.h"
+#include "support/damage_files.h"
+#include "support/damage_runs.h"
+#include "support/game_process.h"
+#include "support/harness.h"
+
+namespace {
+
+constexpr int kCopiesInProcess = 210;  // 30 of each kind of damage
+constexpr int kCopiesForBinary = 20;
+
+struct FileCase {
+  const KindTable* table;
+  std::uint32_t seed;
+};
+
+const FileCase kFiles[] = {
+    {&kGameDatTable, 0x6A3E0001}, {&kMusicDatTable, 0x6A3E0002}, {&kSfxDatTable, 0x6A3E0003},
+    {&kIntroDatTable, 0x6A3E0004}, {&kCreditDatTable, 0x6A3E0005},
+};
+
+std::string readFile(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+void writeFile(const std::string& path, const std::string& bytes) {
+  std::ofstream(path, std::ios::binary | std::ios::trunc).write(bytes.data(), bytes.size());
+}
+
+std::string original(const char* file) { return readFile(std::string(HERDTREK_GAME_DIR) + "/" + file); }
+
+bool startupLoads(const char* file) {
+  return std::string(file) == "game.dat" || std::string(file) == "music.dat" || std::string(file) == "sfx.dat";
+}
+
+void releaseGameResources() {
+  for (DATAFILE** data : {&game_imgdat, &game_musicdat, &game_sfxdat}) {
+    if (*data) unload_datafile(*data);
+    *data = nullptr;
+  }
+  for (BITMAP** bmp : {&gameroom, &boundaries, &roomlayout}) {
+    if (*bmp) destroy_bitmap(*bmp);
+    *bmp = nullptr;
+  }
+}
+
+// Checks the file in the current directory as the program does: game.dat,
+// music.dat and sfx.dat through the start-up loader, the sequences' files
+// with their own tables. Returns the refusal, or "" when it loaded.
+std::string checkAsTheGameDoes(const KindTable& table) {
+  if (startupLoads(table.file)) {
+    const char* why = loadGameResources();
+    const std::string refusal = why ? why : "";
+    releaseGameResources();
+    return refusal;
+  }
+  std::string why;
+  DATAFILE* data = loadCheckedDatafile(table.file, table.kinds, table.count, why);
+  if (!data) return why;
+  unload_datafile(data);
+  return "";
+}
+
+bool fits(ObjectKind kind, const ObjectSpan& o) {
+  const bool bitmap8 = o.type == DAT_BITMAP && o.depth == 8;
+  switch (kind) {
+    case ObjectKind::Any: return true;
+    case ObjectKind::Palette: return o.type == DAT_PALETTE;
+    case ObjectKind::Bitmap: return bitmap8;
+    case ObjectKind::Room: return bitmap8 && o.width == kRoomW && o.height == kRoomH;
+    case ObjectKind::Sample: return o.type == DAT_SAMPLE;
+    case ObjectKind::Midi: return o.type == DAT_MIDI;
+  }
+  return false;
+}
+
+// For a copy whose layout is still sound (objects moved or replaced whole):
+// the first position the table rejects, -1 when none, or the table's length
+// when the file is too short.
+int firstMisfit(const KindTable& table, const std::string& bytes) {
+  const std::vector<ObjectSpan> objects = listObjects(bytes);
+  for (int i = 0; i < table.count; i++) {
+    if (i >= static_cast<int>(objects.size())) return i;
+    if (!fits(table.kinds[i], objects[i])) return i;
+  }
+  return -1;
+}
+
+bool namesObject(const std::string& refusal, int position) {
+  return refusal.find("object " + std::to_string(position) + " ") != std::string::npos;
+}
+
+struct Tally {
+  std::map<Damage, std::pair<int, int>> byDamage;  // refused, loaded
+  void add(Damage d, bool refused) { (refused ? byDamage[d].first : byDamage[d].second)++; }
+  std::string text() const {
+    int refused = 0, loaded = 0;
+    std::string parts;
+    for (const auto& [damage, counts] : byDamage) {
+      refused += counts.first;
+      loaded += counts.second;
+      parts += std::string(parts.empty() ? "" : ", ") + damageName(damage) + " " +
+               std::to_string(counts.first) + "/" + std::to_string(counts.second);
+    }
+    return std::to_string(refused) + " refused, " + std::to_string(loaded) + " loaded (refused/loaded: " +
+           parts + ")";
+  }
+};
+
+class BrokenFile : public ::testing::TestWithParam<FileCase> {};
+
+std::string caseName(const ::testing::TestParamInfo<FileCase>& info) {
+  std::string name = info.param.table->file;
+  return name.substr(0, name.find('.'));
+}
+
+// ---------------------------------------------------------------------------
+// The layout walk on hand-made files
+// ---------------------------------------------------------------------------
+
+struct LayoutCase {
+  const char* name;
+  std::string bytes;
+  const char* fault;  // part of the expected reason; "" when the file is sound
+};
+
+std::string be32(std::uint32_t v) {
+  return {static_cast<char>(v >> 24), static_cast<char>(v >> 16), static_cast<char>(v >> 8), static_cast<char>(v)};
+}
+
+std::string be16(int v) { return {static_cast<char>(v >> 8), static_cast<char>(v)}; }
+
+std::string datafile(int count, const std::string& objects) { return "slh.ALL." + be32(count) + objects; }
+
+std::string object(const char* type, const std::string& contents, int size = -1) {
+  const std::uint32_t n = size < 0 ? contents.size() : size;
+  return std::string(type, 4) + be32(n) + be32(n) + contents;
+}
+
+std::string bitmap(int depth, int w, int h, int pixelBytes) {
+  return be16(depth) + be16(w) + be16(h) + std::string(pixelBytes, '\x05');
+}
+
+std::string endedTrack(const std::string& events) { return events + std::string("\x00\xFF\x2F\x00", 4); }
+
+std::string tune(const std::string& track) {
+  std::string contents = be16(96) + be32(track.size()) + track;
+  for (int i = 1; i < 32; i++) contents += be32(0);
+  return contents;
+}
+
+const std::string kNoteOn = std::string("\x00\x90\x3C\x40", 4);
+const std::string kPaletteEntries(1024, '\x10');
+
+const LayoutCase kLayoutCases[] = {
+    {"SoundBitmap", datafile(1, object("BMP ", bitmap(8, 3, 2, 6))), ""},
+    {"SoundTune", datafile(1, object("MIDI", tune(endedTrack(kNoteOn)))), ""},
+    {"PropertiesAndUnknownKind",
+     datafile(1, "prop" + std::string("NAME", 4) + be32(3) + "cow" + object("ZZZZ", "abc")), ""},
+    {"Empty", "", "too short"},
+    {"Packed", "slh!" + std::string(40, '\0'), "packed"},
+    {"NotADatafile", std::string("GIF89a") + std::string(20, '\0'), "not a datafile"},
+    {"CountBeyondObjects", datafile(2, object("BMP ", bitmap(8, 3, 2, 6))), "object 1 (cut short)"},
+    {"CutInsideObject", datafile(1, object("BMP ", bitmap(8, 3, 2, 6)).substr(0, 20)), "object 0"},
+    {"SizeBeyondFile", datafile(1, object("DATA", "abc", 0x7FFFFFF0)), "runs past the end"},
+    {"PropertyBeyondFile", datafile(1, "prop" + std::string("NAME", 4) + be32(0x7FFFFFF0) + "cow"),
+     "property"},
+    {"SizesDisagree", datafile(1, std::string("DATA") + be32(3) + be32(4) + "abcd"), "disagree"},
+    {"PackedObject", datafile(1, std::string("DATA") + be32(3) + be32(-8) + "abc"), "packed"},
+    {"HugeBitmap", datafile(1, object("BMP ", bitmap(8, 0x7FFF, 0x7FFF, 6))), "does not match"},
+    {"BitmapOfUnknownDepth", datafile(1, object("BMP ", bitmap(7, 3, 2, 6))), "colour depth"},
+    {"BitmapWithoutPixels", datafile(1, object("BMP ", bitmap(8, 0, 2, 0))), "without pixels"},
+    {"PaletteOutOfRange", datafile(1, object("PAL ", std::string(1020, '\x10') + "\x40\x10\x10\x00")),
+     "out of range"},
+    {"ShortPalette", datafile(1, object("PAL ", kPaletteEntries.substr(0, 1000))), "wrong size"},
+    {"SampleLongerThanData",
+     datafile(1, object("SAMP", be16(8) + be16(22050) + be32(100) + std::string(50, 'x'))), "does not match"},
+    {"TuneTrackWithoutEnd", datafile(1, object("MIDI", tune(kNoteOn))), "broken events"},
+    {"TuneTrackCutInEvent", datafile(1, object("MIDI", tune(endedTrack(kNoteOn).substr(0, 3)))),
+     "broken events"},
+    {"TuneTrackPastTune", datafile(1, object("MIDI", be16(96) + be32(5000) + std::string(200, '\0'))),
+     "runs past the tune"},
+    {"NestedDatafile", datafile(1, object("FILE", be32(0))), "never reads"},
+    {"Font", datafile(1, object("FONT", std::string(30, '\x01'))), "never reads"},
+};
+
+class Layout : public ::testing::TestWithParam<LayoutCase> {};
+
+TEST_P(Layout, IsJudgedBeforeTheLibraryReadsIt) {
+  const LayoutCase& c = GetParam();
+  const std::string path = makeTempDir() + "/case.dat";
+  writeFile(path, c.bytes);
+  const std::string fault = datafileLayoutFault(path.c_str());
+  if (*c.fault == '\0') {
+    EXPECT_EQ(fault, "");
+    DATAFILE* data = load_datafile(path.c_str());
+    EXPECT_NE(data, nullptr);
+    if (data) unload_datafile(data);
+  } else {
+    EXPECT_NE(fault.find(c.fault), std::string::npos) << "got: " << fault;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(HandMade, Layout, ::testing::ValuesIn(kLayoutCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(Layout, MissingAndUnreadableFilesAreToldApart) {
+  const std::string folder = makeTempDir();
+  EXPECT_EQ(datafileLayoutFault((folder + "/none.dat").c_str()), "missing");
+  EXPECT_NE(datafileLayoutFault(folder.c_str()), "");  // a folder where a file should be
+}
+
+TEST(Layout, EveryBuiltFileIsSound) {
+  for (const FileCase& f : kFiles) {
+    const std::string path = std::string(HERDTREK_GAME_DIR) + "/" + f.table->file;
+    EXPECT_EQ(datafileLayoutFault(path.c_str()), "") << f.table->file;
+  }
+}
+
+// ---------------------------------------------------------------------------
+// Damaged copies of the real files, checked in-process as start-up does
+// ---------------------------------------------------------------------------
+
+TEST_P(BrokenFile, EveryDamagedCopyIsRefusedOrLoads) {
+  const KindTable& table = *GetParam().table;
+  const std::string good = original(table.file);
+  ASSERT_FALSE(listObjects(good).empty()) << table.file << " is not a sound datafile";
+
+  const std::string folder = makeGameFolder({"patches.dat"});
+  ASSERT_EQ(chdir(folder.c_str()), 0);
+  DatafileDamager damager(good, GetParam().seed);
+  Tally tally;
+  for (int n = 0; n < kCopiesInProcess; n++) {
+    const DamagedCopy copy = damager.next();
+    writeFile(table.file, copy.bytes);
+    const std::string refusal = checkAsTheGameDoes(table);
+    const bool refused = !refusal.empty();
+    tally.add(copy.damage, refused);
+    SCOPED_TRACE(std::string(table.file) + " copy " + std::to_string(n) + ": " + copy.what);
+
+    if (refused) {
+      EXPECT_EQ(refusal.rfind(std::string(table.file) + ": ", 0), 0u) << refusal;
+      EXPECT_EQ(refusal.find('\n'), std::string::npos) << refusal;
+    }
+    switch (copy.damage) {
+      case Damage::Truncated:
+      case Damage::HugeSize:
+        EXPECT_TRUE(refused);
+        break;
+      case Damage::Swapped:
+      case Damage::WrongKind:
+      case Damage::ResizedBitmap: {
+        const int misfit = firstMisfit(table, copy.bytes);
+        EXPECT_EQ(refused, misfit >= 0) << refusal;
+        if (misfit >= 0) {
+          EXPECT_TRUE(namesObject(refusal, misfit)) << refusal;
+        }
+        break;
+      }
+      case Damage::FlippedBytes:
+      case Damage::FlippedHeader:
+        break;  // a changed pixel is still a picture; a changed header is refused
+    }
+  }
+  writeFile(table.file, good);
+  EXPECT_EQ(checkAsTheGameDoes(table), "") << "the good file must load again afterwards";
+  ASSERT_EQ(chdir(HERDTREK_GAME_DIR), 0);
+  std::printf("%s: %d damaged copies checked in-process: %s\n", table.file, kCopiesInProcess,
+              tally.text().c_str());
+}
+
+// ---------------------------------------------------------------------------
+// Damaged copies given to the real binary
+// ---------------------------------------------------------------------------
+
+TEST_P(BrokenFile, TheGameRefusesOrRunsEveryDamagedCopy) {
+  const KindTable& table = *GetParam().table;
+  PrivateDisplay display;
+  ASSERT_TRUE(display.ok());
+  DatafileDamager damager(original(table.file), GetParam().seed ^ 0xB1);
+  int refused = 0, ranOn = 0;
+  for (int n = 0; n < kCopiesForBinary; n++) {
+    const DamagedCopy copy = damager.next();
+    const DamagedRun result = runWithDamagedFile(display.name(), table.file, copy.bytes);
+    EXPECT_NE(result.end, RunEnd::Broken)
+        << table.file << " copy " << n << " (" << copy.what << ") " << result.why << "\nstderr: " << result.run.err;
+    refused += result.end == RunEnd::Refused;
+    ranOn += result.end == RunEnd::RanOn;
+  }
+  std::printf("%s: %d damaged copies given to the game: %d refused with their line, %d ran normally\n",
+              table.file, kCopiesForBinary, refused, ranOn);
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryFile, BrokenFile, ::testing::ValuesIn(kFiles), caseName);
+
+}  // namespace
