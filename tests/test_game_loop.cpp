@@ -16,13 +16,6 @@ namespace {
 constexpr int kTitlePasses = 3;  // title passes before a key on the title screen
 constexpr int kPlaySteps = 20;   // steps of the cow before a key during play
 
-using Keys = std::vector<ScriptedKey>;
-
-Keys operator+(Keys a, const Keys& b) {
-  a.insert(a.end(), b.begin(), b.end());
-  return a;
-}
-
 // From the title screen into room 1, its mission text answered.
 Keys startGame() { return {{KEY_F2, kTitlePasses}, {KEY_ENTER}}; }
 
@@ -42,20 +35,7 @@ int sampleVolume() {
   return digital;
 }
 
-class GameLoop : public ::testing::Test {
- protected:
-  void SetUp() override {
-    loadGame();
-    stop_midi();
-  }
-
-  // Runs game() to its end with these keys; every key must have been used.
-  void play(Keys keys) {
-    driveKeys(std::move(keys));
-    game();
-    EXPECT_EQ(keysLeft(), 0u) << "the game ended before the script did";
-  }
-};
+using GameLoop = GameTest;
 
 TEST_F(GameLoop, F2StartsAGameInRoom1WithTheGameTuneAtFullVolume) {
   bool sawMission = false;

@@ -14,28 +14,10 @@ namespace {
 
 constexpr int kTitlePasses = 3;
 
-using Keys = std::vector<ScriptedKey>;
-
-Keys operator+(Keys a, const Keys& b) {
-  a.insert(a.end(), b.begin(), b.end());
-  return a;
-}
 
 Keys quitOnTitle() { return {{KEY_ESC, kTitlePasses}, {KEY_Y}}; }
 
-class Password : public ::testing::Test {
- protected:
-  void SetUp() override {
-    loadGame();
-    stop_midi();
-  }
-
-  void play(Keys keys) {
-    driveKeys(std::move(keys));
-    game();
-    EXPECT_EQ(keysLeft(), 0u) << "the game ended before the script did";
-  }
-};
+using Password = GameTest;
 
 struct RoomPassword {
   const char* text;

@@ -2,6 +2,7 @@
 // pictures of plain colours so that every one of them can be told apart.
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
 #include "globals.h"
@@ -135,7 +136,11 @@ TEST_P(TitleStory, EveryPassWaitsOneRetraceAndShowsTheRoom) {
 }
 
 INSTANTIATE_TEST_SUITE_P(PictureSizes, TitleStory,
-                         ::testing::Values(Sizes{10, 20}, Sizes{57, 33}));
+                         ::testing::Values(Sizes{10, 20}, Sizes{57, 33}),
+                         [](const auto& info) {
+                           return "H1_" + std::to_string(info.param.h1) + "_H4_" +
+                                  std::to_string(info.param.h4);
+                         });
 
 struct TitleLine {
   int tick;

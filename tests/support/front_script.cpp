@@ -67,6 +67,22 @@ void driveKeys(std::vector<ScriptedKey> keys) {
 
 std::size_t keysLeft() { return script.size() - next; }
 
+Keys operator+(Keys a, const Keys& b) {
+  a.insert(a.end(), b.begin(), b.end());
+  return a;
+}
+
+void GameTest::SetUp() {
+  loadGame();
+  stop_midi();
+}
+
+void GameTest::play(Keys keys) {
+  driveKeys(std::move(keys));
+  game();
+  EXPECT_EQ(keysLeft(), 0u) << "the game ended before the script did";
+}
+
 std::vector<ScriptedKey> typed(const std::string& text) {
   std::vector<ScriptedKey> keys;
   for (char c : text) keys.push_back({scancodeOf(c)});

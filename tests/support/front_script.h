@@ -4,6 +4,7 @@
 #pragma once
 
 #include <allegro.h>
+#include <gtest/gtest.h>
 
 #include <functional>
 #include <string>
@@ -25,6 +26,17 @@ struct ScriptedKey {
 // or waits for a key that the script does not have, fails the test program.
 void driveKeys(std::vector<ScriptedKey> keys);
 std::size_t keysLeft();
+
+using Keys = std::vector<ScriptedKey>;
+Keys operator+(Keys a, const Keys& b);
+
+// The real game loaded and no tune playing; play() runs game() to its end
+// with these keys, and expects every one of them to have been used.
+class GameTest : public ::testing::Test {
+ protected:
+  void SetUp() override;
+  void play(Keys keys);
+};
 
 // Typing a text, one key per character (lower case, digits).
 std::vector<ScriptedKey> typed(const std::string& text);
