@@ -18,8 +18,8 @@ const CowLook kHeroCow = {
 };
 
 const CowLook kPsychoCow = {
-    tonesOf({kLair[2], kLair[4], kLair[6], kLair[8]}),
-    tonesOf({kLair[1], kLair[3]}),
+    tonesOf({kLair[3], kLair[5], kLair[7], kLair[9]}),
+    tonesOf({kLair[2], kLair[4]}),
     tonesOf({kInk, kLair[1]}),
     tonesOf({kPortal[1], kPortal[3], kPortal[5]}),
     kStone[6],
@@ -137,7 +137,8 @@ BITMAP* cowSide(double scale, const CowLook& look, Stride stride) {
   triangle(bmp, horn[0], horn[1], horn[2], horn[3], horn[4], horn[5], look.horn);
 
   // Eye, brow and nostril.
-  const int eyeR = std::max(0, static_cast<int>(std::lround(scale * 0.7)) - 1);
+  // The psycho cow's eyes glow: a size bigger than the hero's.
+  const int eyeR = std::max(0, static_cast<int>(std::lround(scale * 0.7)) - (look.angry ? 0 : 1));
   circlefill(bmp, p.x(37.5), p.y(7.5), eyeR, look.eye);
   if (look.angry) {
     thickLine(bmp, p.x(35.5), p.y(5.2), p.x(39), p.y(6.6), std::max(0, eyeR - 1), look.ink);

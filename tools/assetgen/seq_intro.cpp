@@ -34,28 +34,41 @@ void makeCowFly(const Paths& paths) {
   destroy_bitmap(bmp);
 }
 
+// A ringed planet: the far half of the ring behind it, the near half over it.
+void ringedPlanet(BITMAP* bmp, int cx, int cy, int r) {
+  const int ringRx = r + r * 2 / 3, ringRy = r / 4;
+  auto ringHalf = [&](bool near) {
+    for (int i = 0; i < 720; i++) {
+      const double a = i * 3.14159265 / 360;
+      const double dy = std::sin(a);
+      if ((dy > 0) != near) continue;
+      const int x = cx + static_cast<int>(ringRx * std::cos(a)), y = cy + static_cast<int>(ringRy * dy);
+      const double lit = 0.5 - 0.4 * std::cos(a);
+      putpixel(bmp, x, y, ditheredTone(kGold, lit, x, y));
+      putpixel(bmp, x, y + 1, ditheredTone(kGold, lit - 0.3, x, y + 1));
+    }
+  };
+  ringHalf(false);
+  circlefill(bmp, cx, cy, r + 1, kInk);
+  litEllipse(bmp, cx, cy, r, r, tonesOf(kPortal));
+  ringHalf(true);
+}
+
 void makeTitleArt(const Paths& paths) {
   BITMAP* bmp = makeBitmap(kTitleW, kTitleH);
-  // A small pink planet low on the right with a ring, and the lettering across.
-  const int px = kTitleW - 70, py = kTitleH - 44, pr = 46;
-  ellipsefill(bmp, px, py, pr + 36, 9, kInk);
-  litEllipse(bmp, px, py, pr, pr, tonesOf(kPortal));
-  // The ring passes in front of the planet's lower half.
-  for (int x = -pr - 34; x <= pr + 34; x++) {
-    const double t = static_cast<double>(x) / (pr + 34);
-    const int ry = static_cast<int>(7 * std::sqrt(std::max(0.0, 1 - t * t)));
-    for (int y = ry - 2; y <= ry; y++) putpixel(bmp, px + x, py + y, ditheredTone(kGold, 0.9 - 0.5 * (t + 1) / 2, px + x, py + y));
-  }
+  // The title logo lands on rows 148-170, columns 74-222 of this picture
+  // (a quarter across, three quarters down, at the end of the zoom): the
+  // planet and the cow keep clear of it.
+  ringedPlanet(bmp, 256, 148, 30);
   starField(bmp, 0, 0, kTitleW - 1, kTitleH - 1, 90, 11, kMoon);
-  // A little cow on a cliff of moon rock at the lower left, looking up.
-  ellipsefill(bmp, 40, kTitleH + 10, 70, 36, kInk);
-  litEllipse(bmp, 40, kTitleH + 10, 68, 34, tonesOf(kStone));
-  drawCowSide(bmp, 14, kTitleH - 64, 1.0, kHeroCow);
+  // A little cow on a rock of the moon at the lower left, looking up.
+  ellipsefill(bmp, 24, kTitleH + 8, 62, 28, kInk);
+  litEllipse(bmp, 24, kTitleH + 8, 60, 26, tonesOf(kStone));
+  drawCowSide(bmp, 8, kTitleH - 50, 1.0, kHeroCow);
 
   Lettering title{4, kGold.lightest(), kInk, kLair[1], &kGold};
-  letterCentred(bmp, "herdTrek", kTitleW / 2, 44, title);
-  Lettering small{1, kMoon.lightest(), kInk};
-  letterCentred(bmp, "a cow's journey", kTitleW / 2, 92, small);
+  letterCentred(bmp, "herdTrek", kTitleW / 2, 40, title);
+  letterCentred(bmp, "a cow's journey", kTitleW / 2, 88, Lettering{1, kMoon.lightest(), kInk});
   writeBmp(objectPath(paths, "intro", 2, "herdtrek"), bmp);
   destroy_bitmap(bmp);
 }

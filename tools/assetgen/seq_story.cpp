@@ -62,35 +62,63 @@ void storyFarm(const Paths& paths) {
               "they grazed, they mooed, and all was well..."});
 }
 
-// A jagged crack of the c-dimension across the night sky.
-void skyCrack(BITMAP* bmp, int x0, int y0, int x1, int y1, int width) {
-  const int steps = 14;
-  int px = x0, py = y0;
-  for (int i = 1; i <= steps; i++) {
-    const int x = x0 + (x1 - x0) * i / steps + static_cast<int>(hashAt(i, 0, 9) % 17) - 8;
-    const int y = y0 + (y1 - y0) * i / steps;
-    thickLine(bmp, px, py, x, y, width + 3, kPortal[1]);
-    thickLine(bmp, px, py, x, y, width, kPortal[5]);
-    thickLine(bmp, px, py, x, y, std::max(0, width - 3), kPortal.lightest());
-    px = x;
-    py = y;
+// A jagged tear in the night sky, centred on column cx from row top to
+// bottom: a glowing rim around the black of the c-dimension.
+void skyTear(BITMAP* bmp, int cx, int top, int bottom, int halfWidth) {
+  constexpr int kTeeth = 12;
+  int points[2 * (2 * kTeeth + 2)];
+  for (int i = 0; i <= kTeeth; i++) {
+    const double t = static_cast<double>(i) / kTeeth;
+    const int jag = (i % 2 ? 9 : -5);
+    const int w = static_cast<int>(halfWidth * std::sin(t * 3.14159)) + (i > 0 && i < kTeeth ? jag : 0);
+    const int y = top + static_cast<int>((bottom - top) * t);
+    points[2 * i] = cx - w;
+    points[2 * i + 1] = y;
+    points[2 * (2 * kTeeth + 1 - i)] = cx + w + (i % 3) * 3;
+    points[2 * (2 * kTeeth + 1 - i) + 1] = y;
   }
+  polygon(bmp, 2 * kTeeth + 2, points, kPortal[3]);
+  for (int ring = 0; ring < 3; ring++) outline(bmp, kPortal[6 - ring * 2]);
+  // The rim glows brightest right at the edge.
+  polygon(bmp, 2 * kTeeth + 2, points, kPortal.lightest());
+  for (int i = 0; i < 2 * kTeeth + 2; i++) {
+    const int x = points[2 * i], y = points[2 * i + 1];
+    points[2 * i] = cx + (x - cx) * 9 / 10;
+    points[2 * i + 1] = y;
+  }
+  polygon(bmp, 2 * kTeeth + 2, points, kLair[0]);
 }
 
-// 2: a crack opens in the night sky and the psycho cow looks out.
+// Draws `sprite` at (x, y), but only over pixels of colour `window`: the
+// psycho cow seen through the tear.
+void drawThrough(BITMAP* bmp, BITMAP* sprite, int x, int y, int window) {
+  for (int sy = 0; sy < sprite->h; sy++)
+    for (int sx = 0; sx < sprite->w; sx++) {
+      const int c = getpixel(sprite, sx, sy);
+      if (c != kTransparent && getpixel(bmp, x + sx, y + sy) == window) putpixel(bmp, x + sx, y + sy, c);
+    }
+}
+
+// 2: a tear opens in the night sky and the psycho cow looks out.
 void storyCrack(const Paths& paths) {
   BITMAP* bmp = makeBitmap(kStory2W, kStory2H);
+  BITMAP* sky = makeBitmap(kStory2W, kStory2H);
+  skyTear(sky, 390, 8, 176, 78);
   verticalGradient(bmp, 0, 0, kStory2W - 1, kStory2H - 1, kNight, 0.0, 0.8);
   starField(bmp, 0, 0, kStory2W - 1, 150, 140, 21, kMoon);
-  skyCrack(bmp, 330, 10, 420, 160, 7);
-  ellipsefill(bmp, 380, 90, 70, 56, kPortal[2]);
-  ellipsefill(bmp, 380, 90, 58, 46, kLair[1]);
-  drawCowSide(bmp, 300, 40, 3.0, kPsychoCow, Stride::Standing, true);
-  rollingGround(bmp, 170, kStory2H - kCaptionH - 1, 8, Meadow{kNight});
-  barn(bmp, 90, 120, 90, 60);
-  letter(bmp, "MOOAHAHAHA!", 110, 30, Lettering{2, kEyeRed, kInk});
+  draw_sprite(bmp, sky, 0, 0);
+  destroy_bitmap(sky);
+  BITMAP* psycho = cowSide(3.4, kPsychoCow, Stride::Standing);
+  BITMAP* facingLeft = makeBitmap(psycho->w, psycho->h);
+  draw_sprite_h_flip(facingLeft, psycho, 0, 0);
+  drawThrough(bmp, facingLeft, 318, 36, kLair[0]);
+  destroy_bitmap(facingLeft);
+  destroy_bitmap(psycho);
+  rollingGround(bmp, 176, kStory2H - kCaptionH - 1, 8, Meadow{kNight});
+  barn(bmp, 90, 126, 90, 60);
+  letter(bmp, "MOOAHAHAHA!", 70, 40, Lettering{2, kEyeRed, kInk});
   finishPage(bmp, paths, 15, "intro02",
-             {"but one night the sky cracked open, and out looked",
+             {"but one night the sky tore open, and out looked",
               "the evil silly psycho cow from the c-dimension!"});
 }
 
@@ -110,6 +138,7 @@ void storyGate(const Paths& paths) {
     letter(bmp, "@", x + 32, y - 10, Lettering{1, kPortal.lightest(), kInk});  // dizzy eyes
   }
   drawCowSide(bmp, 520, 40, 2.0, kPsychoCow, Stride::Standing, true);
+  letter(bmp, "MOOOOOOOOO...", 300, 24, Lettering{2, kEyeRed, kInk});
   finishPage(bmp, paths, 16, "intro03",
              {"with one terrible moo he put the whole herd under his spell",
               "and marched them away through the gate to his lair."});
