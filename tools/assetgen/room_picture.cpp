@@ -99,8 +99,9 @@ int metalTone(const Texel& t) {
 }
 
 int snowTone(const Texel& t) {
-  const int cap = 4 + static_cast<int>(smoothNoise(t.x, 0, 7, 71) * 4);
-  if (t.depth < cap) return ditheredTone(kSnow, 0.95 - t.depth * 0.1, t.x, t.y);
+  const int cap = 5 + static_cast<int>(smoothNoise(t.x, 0, 7, 71) * 4);
+  if (t.depth == 0) return kSnow[7];
+  if (t.depth < cap) return ditheredTone(kSnow, 1.0 - t.depth * 0.09, t.x, t.y);
   const double n = smoothNoise(t.x, t.y, 8, 72);
   if (hashAt(t.x, t.y, 73) % 53 == 0) return kSnow[6];  // frost specks in the rock
   return ditheredTone(kStone, 0.2 + n * 0.35, t.x, t.y);
@@ -171,7 +172,7 @@ ToneFn solidStyle(const std::string& name) {
 int waterTone(int x, int ly, int h) {
   // Crests ride on the surface; the body darkens with depth.
   const double wave = std::sin(x * 0.35) + std::sin(x * 0.11 + 1.3);
-  if (ly == 0) return wave > 0.4 ? kWater[7] : kWater[6];
+  if (ly == 0) return wave > 0.4 ? kWhite : kWater[7];
   if (ly == 1 && wave > 1.0) return kWater[7];
   const double t = 0.7 - 0.55 * ly / (h > 1 ? h - 1 : 1);
   if (hashAt(x, ly, 111) % 151 == 0) return kWater[6];  // a glint below the surface
@@ -194,18 +195,32 @@ int iceTone(int x, int y, int ly) {
   return ditheredTone(kIce, 0.35 + n * 0.4, x, y);
 }
 
+// A squat metal dome on a flange, with a red lamp on top and spikes, ringed
+// with ink so it shows against snow and rock alike.
+constexpr const char* kMineArt[kMineH] = {
+    "...kRRk...",
+    "..kLMMDk..",
+    ".kLMMMDDk.",
+    "kLMMMMDDDk",
+    "FFFFFFFFFF",
+};
+
 void paintMine(const Shape& s, BITMAP* pic) {
-  // A squat dark dome on a flange, a red lamp on top.
-  const int cx = s.x + s.w / 2;
-  rectfill(pic, s.x, s.y + s.h - 1, s.x + s.w - 1, s.y + s.h - 1, kMetal[1]);
-  for (int y = 0; y < s.h - 1; y++) {
-    const int half = (s.w / 2 - 1) * (y + 2) / s.h;
-    for (int x = cx - half - 1; x <= cx + half; x++)
-      putpixel(pic, x, s.y + y, x < cx - 1 ? kMetal[3] : kMetal[2]);
-  }
-  putpixel(pic, cx - 1, s.y, kEyeRed);
-  putpixel(pic, cx, s.y, kEyeRed);
-  putpixel(pic, cx - 3, s.y + 2, kMetal[5]);
+  struct MinePaint {
+    char key;
+    int colour;
+  };
+  static constexpr MinePaint kPaints[] = {
+      {'k', kInk}, {'R', kEyeRed}, {'L', kMetal[6]}, {'M', kMetal[3]}, {'D', kMetal[1]},
+      {'F', kMetal[5]},
+  };
+  for (int y = 0; y < kMineH; y++)
+    for (int x = 0; x < kMineW; x++)
+      for (const MinePaint& p : kPaints)
+        if (kMineArt[y][x] == p.key) putpixel(pic, s.x + x, s.y + y, p.colour);
+  // The lamp's glow spills a little into the air above.
+  putpixel(pic, s.x + 4, s.y - 1, kFire[4]);
+  putpixel(pic, s.x + 5, s.y - 1, kFire[4]);
 }
 
 void paintShape(const Shape& s, BITMAP* map, BITMAP* pic) {

@@ -125,8 +125,14 @@ void launchBackdrop(BITMAP* pic) {
         putpixel(pic, x, y, kSlime[2 + (y > mid ? 0 : 1)]);
     }
   }
-  fillBelowRidge(pic, 310, 120, 80, 243, kSnow, 0.35, 0.1, kRoomH - 1);
-  fillBelowRidge(pic, 350, 40, 40, 244, kArctic, 0.3, 0.2, kRoomH - 1);
+  fillBelowRidge(pic, 310, 120, 80, 243, kArctic, 0.25, 0.12, kRoomH - 1);
+  // Snow on the far peaks, thinning out down their flanks.
+  for (int x = 0; x < kRoomW; x++) {
+    const int top = ridgeAt(x, 310, 120, 80, 243);
+    for (int y = top; y < top + 14; y++)
+      if (bayer(x, y) < 16 - (y - top)) putpixel(pic, x, y, ditheredTone(kSnow, 0.45, x, y));
+  }
+  fillBelowRidge(pic, 350, 40, 40, 244, kArctic, 0.1, 0.0, kRoomH - 1);
 }
 
 void lairBackdrop(BITMAP* pic) {
