@@ -169,16 +169,15 @@ TEST_F(SoundEffects, TheLavaSizzlesBrightlyAndFades) {
 
 TEST_F(SoundEffects, TheDrowningBubblesInManyShortBursts) {
   const Audio a = audio(kDrown);
-  // A bubble is a short loud moment rising well above its neighbours.
+  // A bubble pops out of the rumble: within 20 ms the sound is three times
+  // as loud. Wind swells far slower; a sizzle crackles, but not this often.
   constexpr double kStep = 0.01;
   std::vector<double> level;
   for (double t = 0; t + kStep < a.seconds(); t += kStep) level.push_back(rms(a, t, t + kStep));
   int bubbles = 0;
-  for (std::size_t i = 2; i + 2 < level.size(); i++) {
-    const double around = std::min(level[i - 2], level[i + 2]);
-    if (level[i] >= level[i - 1] && level[i] >= level[i + 1] && level[i] > 1.8 * around) bubbles++;
-  }
-  EXPECT_GE(bubbles, 10);
+  for (std::size_t i = 2; i < level.size(); i++)
+    if (level[i] > 3 * level[i - 2] && level[i] >= level[i - 1]) bubbles++;
+  EXPECT_GE(bubbles, 20);
 }
 
 TEST_F(SoundEffects, TheWindIsALowGustThatBuildsAndFades) {

@@ -86,8 +86,14 @@ Audio readWav(const std::string& path) {
 Audio fromSample(const SAMPLE* sample) {
   Audio audio;
   audio.rate = sample->freq;
-  const auto* data = static_cast<const unsigned char*>(sample->data);
-  for (unsigned long i = 0; i < sample->len; i++) audio.samples.push_back((data[i] - 128) / 128.0);
+  // The library keeps samples unsigned, at 8 or 16 bits.
+  if (sample->bits == 16) {
+    const auto* data = static_cast<const std::uint16_t*>(sample->data);
+    for (unsigned long i = 0; i < sample->len; i++) audio.samples.push_back((data[i] - 32768.0) / 32768.0);
+  } else {
+    const auto* data = static_cast<const unsigned char*>(sample->data);
+    for (unsigned long i = 0; i < sample->len; i++) audio.samples.push_back((data[i] - 128) / 128.0);
+  }
   return audio;
 }
 

@@ -23,7 +23,7 @@ Audio readCapture(const std::string& path);
 // A 16-bit PCM WAV file, such as timidity writes.
 Audio readWav(const std::string& path);
 
-// One of the game's 8-bit samples.
+// One of the game's samples.
 Audio fromSample(const SAMPLE* sample);
 
 // Root mean square of the stretch from `from` to `to` seconds (clamped).

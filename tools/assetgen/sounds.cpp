@@ -14,35 +14,39 @@ using namespace synth;
 
 namespace {
 
-constexpr double kPeak = 0.92;  // headroom below full scale at 8 bits
+constexpr double kPeak = 0.92;  // a little headroom for the mixer's interpolation
 
 // ---- Moos ---------------------------------------------------------------
 
 // A cow's voice: a buzzing glottal source shaped by two vowel formants, the
 // mouth opening out of a closed-lipped hum.
 struct MooVoice {
-  double seconds;
-  std::vector<Point> pitchHz;   // the melody of the moo
-  std::vector<Point> mouth;     // 0 closed lips ("mm"), 1 fully open ("oo")
-  double vibratoFrom;           // seconds into the moo where vibrato sets in
-  double vibratoHz;
-  double vibratoSemitones;
-  double wobbleHz;              // a crazed pitch wobble on top (0 for none)
-  double wobbleSemitones;
-  double ringHz;                // ring modulation for an inhuman edge (0 for none)
-  double ringMix;
-  double formantShift;          // >1 a smaller mouth, <1 a bigger one
+  double seconds = 1;
+  std::vector<Point> pitchHz;       // the melody of the moo
+  std::vector<Point> mouth;         // 0 closed lips ("mm"), 1 fully open ("oo")
+  double vibratoFrom = 0;           // seconds into the moo where vibrato sets in
+  double vibratoHz = 5;
+  double vibratoSemitones = 0;
+  double wobbleHz = 0;              // a crazed pitch wobble on top (0 for none)
+  double wobbleSemitones = 0;
+  double ringHz = 0;                // ring modulation for an inhuman edge (0 for none)
+  double ringMix = 0;
+  double formantShift = 1;          // >1 a smaller mouth, <1 a bigger one
+  double rasp = 0;                  // 0 smooth, 1 a rough growl in the throat
+  std::uint32_t seed = 1;
 };
 
-constexpr double kMooF1 = 300;   // "oo", first formant
-constexpr double kMooF2 = 870;   // "oo", second formant
-constexpr double kHumHz = 320;   // cut-off of the closed-lip hum
+constexpr double kMooF1 = 300;    // "oo", first formant
+constexpr double kMooF2 = 870;    // "oo", second formant
+constexpr double kHumHz = 320;    // cut-off of the closed-lip hum
+constexpr double kChestHz = 800;  // the dark body of the voice under the formants
+constexpr double kRaspHz = 28;    // how fast the throat's roughness flutters
 
-Signal moo(const MooVoice& v, std::uint32_t seed) {
-  Noise noise(seed);
+Signal moo(const MooVoice& v) {
+  Noise noise(v.seed);
   Phase glottis, vibrato, wobble, ring;
   Biquad hum(Biquad::Kind::LowPass), f1(Biquad::Kind::BandPass), f2(Biquad::Kind::BandPass),
-      body(Biquad::Kind::LowPass);
+      chest(Biquad::Kind::LowPass), flutter(Biquad::Kind::LowPass);
   Signal out(samplesFor(v.seconds));
   for (int i = 0; i < static_cast<int>(out.size()); i++) {
     const double t = timeOf(i);
@@ -51,13 +55,16 @@ Signal moo(const MooVoice& v, std::uint32_t seed) {
     double bend = vibratoDepth * sine(vibrato.advance(v.vibratoHz));
     if (v.wobbleHz > 0) bend += v.wobbleSemitones * sine(wobble.advance(v.wobbleHz));
     const double hz = curve(v.pitchHz, t) * semitones(bend);
-    // A little breath and jitter keep the buzz from sounding like a machine.
-    const double source = saw(glottis.advance(hz * (1 + 0.004 * noise.white())), hz) + 0.06 * noise.white();
+    // Breath, jitter and a fluttering roughness keep the buzz from sounding
+    // like a machine.
+    const double roughness = flutter.process(noise.white(), kRaspHz, 0.7) * 6;
+    const double buzz = saw(glottis.advance(hz * (1 + 0.004 * noise.white())), hz);
+    const double source = buzz * (1 + v.rasp * roughness) + 0.05 * noise.white();
     const double open = curve(v.mouth, t);
     const double closed = hum.process(source, kHumHz, 0.8);
     const double vowel = 1.6 * f1.process(source, kMooF1 * v.formantShift * (0.85 + 0.3 * open), 3.5) +
-                         0.9 * f2.process(source, kMooF2 * v.formantShift * (0.8 + 0.2 * open), 5) +
-                         0.35 * body.process(source, 1200, 0.7);
+                         0.7 * f2.process(source, kMooF2 * v.formantShift * (0.8 + 0.2 * open), 5) +
+                         0.4 * chest.process(source, kChestHz, 0.7);
     double s = closed * (1 - open) + vowel * open;
     if (v.ringHz > 0) s = s * (1 - v.ringMix) + s * sine(ring.advance(v.ringHz)) * v.ringMix * 1.6;
     out[i] = static_cast<float>(s * edges(t, v.seconds, 0.14, 0.3));
@@ -67,30 +74,51 @@ Signal moo(const MooVoice& v, std::uint32_t seed) {
 }
 
 Signal makeMuu() {
-  return moo({1.1,
-              {{0, 118}, {0.25, 132}, {0.6, 124}, {1.1, 100}},
-              {{0, 0}, {0.18, 0.1}, {0.4, 1}, {0.9, 0.8}, {1.1, 0.3}},
-              0.55, 5.5, 0.25, 0, 0, 0, 0, 1.0},
-             0x6d757521);
+  MooVoice v;
+  v.seconds = 1.1;
+  v.pitchHz = {{0, 118}, {0.25, 132}, {0.6, 124}, {1.1, 100}};
+  v.mouth = {{0, 0}, {0.18, 0.1}, {0.4, 1}, {0.9, 0.8}, {1.1, 0.3}};
+  v.vibratoFrom = 0.55;
+  v.vibratoHz = 5.5;
+  v.vibratoSemitones = 0.25;
+  v.rasp = 0.25;
+  v.seed = 0x6d757521;
+  return moo(v);
 }
 
 Signal makeMoof() {
   // Deeper, longer and contented: a long hum, a full low "oo" and a sigh.
-  return moo({1.7,
-              {{0, 82}, {0.4, 92}, {1.1, 86}, {1.7, 66}},
-              {{0, 0}, {0.35, 0.05}, {0.7, 1}, {1.3, 0.7}, {1.7, 0.1}},
-              0.9, 4.5, 0.2, 0, 0, 0, 0, 0.88},
-             0x6d6f6f66);
+  MooVoice v;
+  v.seconds = 1.7;
+  v.pitchHz = {{0, 82}, {0.4, 92}, {1.1, 86}, {1.7, 66}};
+  v.mouth = {{0, 0}, {0.35, 0.05}, {0.7, 1}, {1.3, 0.7}, {1.7, 0.1}};
+  v.vibratoFrom = 0.9;
+  v.vibratoHz = 4.5;
+  v.vibratoSemitones = 0.2;
+  v.formantShift = 0.88;
+  v.rasp = 0.15;
+  v.seed = 0x6d6f6f66;
+  return moo(v);
 }
 
 Signal makePsychomuu() {
   // The evil cow's cry: a wild climb and plunge, a nervous wobble and a
   // ring-modulated edge.
-  return moo({1.6,
-              {{0, 110}, {0.25, 240}, {0.5, 95}, {0.8, 290}, {1.15, 150}, {1.6, 62}},
-              {{0, 0}, {0.1, 1}, {1.4, 1}, {1.6, 0.4}},
-              0.2, 7.5, 0.6, 11, 2.5, 190, 0.45, 1.1},
-             0x70737921);
+  MooVoice v;
+  v.seconds = 1.6;
+  v.pitchHz = {{0, 110}, {0.25, 240}, {0.5, 95}, {0.8, 290}, {1.15, 150}, {1.6, 62}};
+  v.mouth = {{0, 0}, {0.1, 1}, {1.4, 1}, {1.6, 0.4}};
+  v.vibratoFrom = 0.2;
+  v.vibratoHz = 7.5;
+  v.vibratoSemitones = 0.6;
+  v.wobbleHz = 11;
+  v.wobbleSemitones = 2.5;
+  v.ringHz = 190;
+  v.ringMix = 0.45;
+  v.formantShift = 1.1;
+  v.rasp = 0.5;
+  v.seed = 0x70737921;
+  return moo(v);
 }
 
 // ---- Hazards ------------------------------------------------------------

@@ -144,24 +144,23 @@ void put16(std::FILE* f, std::uint16_t v) {
 void writeWav(const std::string& path, const Signal& signal) {
   std::FILE* f = std::fopen(path.c_str(), "wb");
   if (!f) throw std::runtime_error("cannot write " + path);
-  const std::uint32_t bytes = static_cast<std::uint32_t>(signal.size());
+  const std::uint32_t bytes = static_cast<std::uint32_t>(signal.size() * 2);
   std::fwrite("RIFF", 1, 4, f);
-  put32(f, 36 + bytes + (bytes & 1));
+  put32(f, 36 + bytes);
   std::fwrite("WAVEfmt ", 1, 8, f);
   put32(f, 16);
   put16(f, 1);  // PCM
   put16(f, 1);  // mono
   put32(f, kRate);
-  put32(f, kRate);  // bytes per second at one byte a sample
-  put16(f, 1);
-  put16(f, 8);
+  put32(f, kRate * 2);
+  put16(f, 2);
+  put16(f, 16);
   std::fwrite("data", 1, 4, f);
   put32(f, bytes);
   for (float s : signal) {
-    const long v = std::lround(std::clamp(s, -1.0f, 1.0f) * 127.0f) + 128;
-    std::fputc(static_cast<int>(std::clamp(v, 0L, 255L)), f);
+    const long v = std::lround(std::clamp(s, -1.0f, 1.0f) * 32767.0f);
+    put16(f, static_cast<std::uint16_t>(static_cast<std::int16_t>(v)));
   }
-  if (bytes & 1) std::fputc(128, f);
   const bool ok = std::fclose(f) == 0;
   if (!ok) throw std::runtime_error("cannot finish " + path);
 }

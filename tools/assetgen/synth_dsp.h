@@ -76,7 +76,8 @@ double semitones(double n);  // the frequency ratio of n semitones
 // Scales a signal so that its loudest sample reaches `peak` (of 1.0).
 void normalise(Signal& signal, double peak);
 
-// Writes 8-bit unsigned mono PCM at kRate as a RIFF WAVE file.
+// Writes 16-bit mono PCM at kRate as a RIFF WAVE file: at 8 bits the quiet
+// tails of the fades turn to grit.
 void writeWav(const std::string& path, const Signal& signal);
 
 }  // namespace synth
