@@ -50,14 +50,6 @@ class Callers : public ::testing::Test {
     loadlevel();
   }
 
-  // Puts a room in play silently, as a test's starting point.
-  void enterRoom(int room) {
-    scriptKeys({KEY_SPACE});
-    level = room - 1;
-    zoomcheck = 0;
-    loadlevel();
-  }
-
   std::vector<Seen> frames;
   bool loadingDuringPlay = false;
   int missionWaits = 0;

@@ -15,13 +15,6 @@ namespace {
 constexpr Volumes kPlay = {gamevols, gamevolm};
 constexpr Volumes kUnderTheGoalSound = {255, 200};
 
-void enterRoom(int room) {
-  scriptKeys({KEY_SPACE});
-  level = room - 1;
-  zoomcheck = 0;
-  loadlevel();
-}
-
 struct Finished {
   int room;
   const char* message;

@@ -27,13 +27,6 @@ bool playing(const SAMPLE* sample) {
   return false;
 }
 
-void enterRoom(int room) {
-  scriptKeys({KEY_SPACE});
-  level = room - 1;
-  zoomcheck = 0;
-  loadlevel();
-}
-
 // What played during the first millisecond wait after the goal was reached:
 // the completion sound's 900 ms.
 struct GoalSound {

@@ -144,6 +144,15 @@ inline void watchWaits(std::function<void(WaitKind)> onWait, std::deque<int> key
 
 inline std::size_t keysLeft() { return levels_probe::pending.size(); }
 
+// Puts a room in play the quiet way a restart does, answering its mission
+// text: the starting point of tests about what happens in the room.
+inline void enterRoom(int room) {
+  scriptKeys({KEY_SPACE});
+  level = room - 1;
+  zoomcheck = 0;
+  loadlevel();
+}
+
 // A picture of one index all over.
 inline BITMAP* solidPicture(int w, int h, int index) {
   BITMAP* bmp = create_bitmap(w, h);
