@@ -1,6 +1,7 @@
 // herdTrek: bring the library up, play the opening, the title screen with its
 // games and the credits, shut down and say goodbye.
 #include <cstdio>
+#include <string>
 
 #include "globals.h"
 #include "platform/waits.h"
@@ -12,6 +13,17 @@ int failStartup(const char* what, const char* detail) {
   allegro_exit();
   std::printf("%s: %s\n", what, detail);
   return 1;
+}
+
+// Without a sound card the digital driver is the silent one, which has no
+// voices for the MIDI synthesizer to play on once its patch set is found;
+// then the game goes on without music rather than not at all.
+bool startSound() {
+  if (install_sound(DIGI_AUTODETECT, MIDI_AUTODETECT, nullptr) == 0) return true;
+  const std::string firstError = allegro_error;
+  if (install_sound(DIGI_AUTODETECT, MIDI_NONE, nullptr) == 0) return true;
+  ustrzcpy(allegro_error, ALLEGRO_ERROR_SIZE, firstError.c_str());
+  return false;
 }
 
 }  // namespace
@@ -30,7 +42,7 @@ int main() {
   install_keyboard();
   three_finger_flag = 0;
   install_timer();
-  if (install_sound(DIGI_AUTODETECT, MIDI_AUTODETECT, nullptr) != 0) {
+  if (!startSound()) {
     std::printf("Error initialising sound system\n%s\n", allegro_error);
     return 1;
   }

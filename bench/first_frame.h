@@ -1,0 +1,12 @@
+// Start-up as the player sees it: the real binary, started afresh, until its
+// window shows the first non-black pixel; and its peak memory.
+#pragma once
+
+struct StartFigures {
+  double firstFrameMs = -1;  // -1: no frame was seen
+  double peakRssMb = -1;
+};
+
+// Runs the game in `folder` on the display named by DISPLAY, ends it once the
+// first frame was seen (or after a few seconds), and reports.
+StartFigures measureStart(const char* binary, const char* folder);

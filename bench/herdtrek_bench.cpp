@@ -1,0 +1,198 @@
+// herdtrek-bench, run in the game folder on an X display (scripts/bench does
+// both): Google Benchmark times the frame and the collision tests, then the
+// real play loop and title loop run for ten seconds each with the real
+// retrace, and the real binary is started once; one table gives every figure
+// beside its goal.
+#include <benchmark/benchmark.h>
+#include <sys/resource.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <string>
+#include <map>
+#include <vector>
+
+#include "bench/first_frame.h"
+#include "globals.h"
+#include "platform/waits.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+constexpr double kRunSeconds = 10.0;
+constexpr double kFrameMs = 1000.0 / 60.0;
+constexpr int kFloorY = 300;  // the bench room: a flat floor between two walls
+constexpr int kWallW = 10;
+
+struct Figure {
+  std::string what;
+  double value;
+  std::string goal;
+  bool met;
+};
+std::vector<Figure> figures;
+
+double cpuSeconds() {
+  rusage usage;
+  getrusage(RUSAGE_SELF, &usage);
+  return usage.ru_utime.tv_sec + usage.ru_stime.tv_sec +
+         (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
+}
+
+double seconds(Clock::duration d) { return std::chrono::duration<double>(d).count(); }
+
+// Room 1's picture over a collision map of a plain floor, the cow walking right.
+void setUpWalkingCow() {
+  set_pallete(static_cast<RGB*>(game_imgdat[kGamePalette].dat));
+  blit(static_cast<BITMAP*>(game_imgdat[roomPictureObject(1)].dat), roomlayout, 0, 0, 0, 0,
+       kRoomW, kRoomH);
+  clear_to_color(boundaries, 0);
+  rectfill(boundaries, 0, kFloorY, kRoomW - 1, kRoomH - 1, kMapSolid);
+  rectfill(boundaries, 0, 0, kWallW - 1, kRoomH - 1, kMapSolid);
+  rectfill(boundaries, kRoomW - kWallW, 0, kRoomW - 1, kRoomH - 1, kMapSolid);
+  wormx = kWallW + 2;
+  wormy = kFloorY - cow->h;
+  wormFrame = 1;
+  wormHeading = wormHeadingold = 1;
+  wormSpeed = 1;
+  dummyDir = dummyOld = 'r';
+}
+
+void BM_BareBlit(benchmark::State& state) {
+  useInstantWaits();
+  setUpWalkingCow();
+  for (auto _ : state) blit(gameroom, screen, 0, 0, kRoomScreenX, kRoomScreenY, kRoomW, kRoomH);
+}
+BENCHMARK(BM_BareBlit)->MinTime(1.0);
+
+void BM_DrawWorm(benchmark::State& state) {
+  useInstantWaits();
+  setUpWalkingCow();
+  for (auto _ : state) drawWorm();
+}
+BENCHMARK(BM_DrawWorm)->MinTime(1.0);
+
+void BM_CollisionStep(benchmark::State& state) {
+  setUpWalkingCow();
+  BITMAP* const realCow = cow;
+  cow = create_bitmap(40, 30);
+  wormy = kFloorY - cow->h;
+  wormSpeed = 2;
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(collisioncheck());
+    benchmark::DoNotOptimize(collisioncheck2());
+  }
+  destroy_bitmap(cow);
+  cow = realCow;
+}
+BENCHMARK(BM_CollisionStep);
+
+// Collects the mean time per iteration of each benchmark by name.
+class FigureReporter : public benchmark::ConsoleReporter {
+ public:
+  void ReportRuns(const std::vector<Run>& runs) override {
+    for (const auto& run : runs) nanos[run.benchmark_name()] = run.GetAdjustedRealTime();
+    ConsoleReporter::ReportRuns(runs);
+  }
+  std::map<std::string, double> nanos;
+};
+
+void measurePlayLoop() {
+  useRealWaits();
+  setUpWalkingCow();
+  std::vector<double> intervals;
+  const double cpuStart = cpuSeconds();
+  const auto start = Clock::now();
+  auto last = start;
+  long steps = 0;
+  while (seconds(Clock::now() - start) < kRunSeconds) {
+    moveWorm();
+    drawWorm();
+    const auto now = Clock::now();
+    intervals.push_back(std::chrono::duration<double, std::milli>(now - last).count());
+    last = now;
+    steps++;
+  }
+  const double wall = seconds(Clock::now() - start);
+  const double cpu = cpuSeconds() - cpuStart;
+  intervals.erase(intervals.begin());  // the first one starts mid-tick
+  std::vector<double> offsets;
+  for (double i : intervals) offsets.push_back(std::fabs(i - kFrameMs));
+  std::sort(offsets.begin(), offsets.end());
+  const double p99 = offsets[offsets.size() * 99 / 100];
+  const double rate = steps / wall;
+  figures.push_back({"play loop steps per second", rate, "60 +- 0.5 %",
+                     std::fabs(rate - 60.0) <= 0.3});
+  figures.push_back({"frame interval, 99th pct. distance from 16.67 ms (ms)", p99, "<= 2",
+                     p99 <= 2.0});
+  figures.push_back({"CPU while the cow walks (% of a core)", 100 * cpu / wall, "<= 5",
+                     100 * cpu / wall <= 5.0});
+}
+
+void measureTitleLoop() {
+  useRealWaits();
+  set_pallete(static_cast<RGB*>(game_imgdat[kGamePalette].dat));
+  setupWorm();
+  const double cpuStart = cpuSeconds();
+  const auto start = Clock::now();
+  while (seconds(Clock::now() - start) < kRunSeconds) {
+    titletext();
+    titlestory();
+  }
+  const double cpu = cpuSeconds() - cpuStart;
+  const double wall = seconds(Clock::now() - start);
+  figures.push_back({"CPU on the title screen (% of a core)", 100 * cpu / wall, "<= 5",
+                     100 * cpu / wall <= 5.0});
+}
+
+void printTable() {
+  std::printf("\n| figure | measured | goal | |\n|---|---|---|---|\n");
+  for (const auto& f : figures)
+    std::printf("| %s | %.3g | %s | %s |\n", f.what.c_str(), f.value, f.goal.c_str(),
+                f.met ? "met" : "falls short");
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  // Started before the library is up here, so both do not share a screen.
+  const StartFigures start = measureStart(HERDTREK_BINARY, ".");
+
+  if (allegro_init() != 0) return 1;
+  createRbuffer();
+  if (const char* why = loadGameResources()) {
+    std::fprintf(stderr, "herdtrek-bench: %s\n", why);
+    return 1;
+  }
+  createRoombuffer();
+  install_keyboard();
+  install_timer();
+  install_sound(DIGI_AUTODETECT, MIDI_AUTODETECT, nullptr);
+  set_color_depth(8);
+  if (set_gfx_mode(GFX_AUTODETECT_WINDOWED, kScreenW, kScreenH, 0, 0) != 0) return 1;
+  text_mode(-1);
+
+  benchmark::Initialize(&argc, argv);
+  FigureReporter reporter;
+  benchmark::RunSpecifiedBenchmarks(&reporter);
+  const double blitNs = reporter.nanos["BM_BareBlit/min_time:1.000"];
+  const double drawNs = reporter.nanos["BM_DrawWorm/min_time:1.000"];
+  const double collisionNs = reporter.nanos["BM_CollisionStep"];
+  figures.push_back({"drawWorm / bare 630x420 blit", drawNs / blitNs, "<= 1.25",
+                     drawNs / blitNs <= 1.25});
+  figures.push_back({"collision tests of one step (% of a frame)",
+                     100 * collisionNs / (kFrameMs * 1e6), "< 1",
+                     collisionNs < kFrameMs * 1e6 / 100});
+
+  measurePlayLoop();
+  measureTitleLoop();
+  figures.push_back({"start to the first frame of the opening (ms)", start.firstFrameMs, "<= 300",
+                     start.firstFrameMs >= 0 && start.firstFrameMs <= 300});
+  figures.push_back({"peak memory of the game (MB RSS)", start.peakRssMb, "<= 64",
+                     start.peakRssMb >= 0 && start.peakRssMb <= 64});
+  printTable();
+  return 0;
+}

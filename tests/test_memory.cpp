@@ -1,0 +1,90 @@
+// A whole session under valgrind's memcheck: the opening, a game through two
+// rooms, a death of each kind, the quit sequence and the credits. No invalid
+// access, nothing released twice, and nothing lost but what the game keeps on
+// purpose until the process ends.
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <cstdlib>
+#include <regex>
+#include <string>
+
+#include "globals.h"
+#include "platform/waits.h"
+#include "support/harness.h"
+
+namespace {
+
+constexpr const char* kInsideValgrind = "HERDTREK_MEMORY_SESSION";
+
+// Every wait for a key is answered at once; Enter means nothing in play.
+void answerEveryKeyWait() {
+  useInstantWaits([](WaitKind kind) {
+    if (kind == WaitKind::Key) pressKey(KEY_ENTER, '\r');
+  });
+}
+
+// Puts one pixel of a hazard right under the standing cow and walks into it.
+void walkOnto(int mapIndex) {
+  const int floorRow = wormy + cow->h;
+  rectfill(boundaries, wormx - 1, floorRow, wormx + cow->w, floorRow, mapIndex);
+  dummyDir = 'r';
+  wormSpeed = 1;
+  moveWorm();
+}
+
+void playSession() {
+  loadGame();
+  answerEveryKeyWait();
+  ASSERT_EQ(intro(), 0);
+  clear_keybuf();
+  set_pallete(static_cast<RGB*>(game_imgdat[kGamePalette].dat));
+  setupWorm();
+  loadlevel();                 // room 1, as a new game
+  missioncomplete();           // on to room 2
+  missioncomplete();           // and room 3
+  ASSERT_EQ(level, 3);
+  for (int hazard : {kMapWater, kMapMine, kMapLava, kMapIce}) {
+    walkOnto(hazard);
+    ASSERT_EQ(level, 3) << "the room restarts after each death";
+  }
+  quitgame();
+  ASSERT_EQ(credits(), 0);
+}
+
+TEST(MemorySession, UnderValgrindNothingIsMisusedOrLost) {
+  if (std::getenv(kInsideValgrind)) {
+    playSession();
+    return;
+  }
+  if (runCommand("command -v valgrind >/dev/null") != 0) GTEST_SKIP() << "valgrind is missing";
+  if (std::getenv("ASAN_OPTIONS") && runCommand("ldd /proc/self/exe | grep -q libasan") == 0)
+    GTEST_SKIP() << "the sanitizer build is checked by the sanitizers";
+  const std::string log = makeTempDir() + "/memcheck.txt";
+  const std::string command = std::string(kInsideValgrind) +
+                              "=1 valgrind --tool=memcheck --leak-check=full "
+                              "--errors-for-leak-kinds=definite --error-exitcode=3 "
+                              "--log-file=" + log + " /proc/" + std::to_string(getpid()) +
+                              "/exe --gtest_filter=MemorySession.* 2>&1";
+  std::string output;
+  const int status = runCommand(command, &output);
+  std::string report;
+  runCommand("cat " + log, &report);
+  EXPECT_EQ(status, 0) << output << report;
+  EXPECT_NE(report.find("ERROR SUMMARY: 0 errors"), std::string::npos) << report;
+  EXPECT_EQ(report.find("Invalid read"), std::string::npos) << report;
+  EXPECT_EQ(report.find("Invalid write"), std::string::npos) << report;
+  EXPECT_EQ(report.find("Invalid free"), std::string::npos) << report;
+  std::smatch lost;
+  if (std::regex_search(report, lost, std::regex("definitely lost: ([0-9,]+) bytes"))) {
+    EXPECT_EQ(lost[1].str(), "0") << report;
+  }
+  // The summary for the note.
+  std::smatch summary;
+  if (std::regex_search(report, summary, std::regex("LEAK SUMMARY:[^]*?suppressed:[^\\n]*"))) {
+    std::printf("%s\n", summary.str().c_str());
+  }
+}
+
+}  // namespace
