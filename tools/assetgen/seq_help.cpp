@@ -1,4 +1,7 @@
 // game.dat 1: the help picture of the title screen, the game's keys.
+#include <cmath>
+#include <iterator>
+
 #include "draw.h"
 #include "seq_cow.h"
 #include "seq_makers.h"
@@ -51,6 +54,56 @@ void keyRows(BITMAP* bmp, const KeyHelp* keys, int count, int x, int y) {
   }
 }
 
+// The dangers of the rooms, as small swatches with their names.
+enum class Hazard { Water, Mine, Lava, Ice };
+
+struct HazardHelp {
+  Hazard hazard;
+  const char* name;
+};
+
+constexpr HazardHelp kHazards[] = {
+    {Hazard::Water, "water"}, {Hazard::Mine, "mines"}, {Hazard::Lava, "lava"}, {Hazard::Ice, "ice"}};
+
+constexpr int kSwatchW = 44, kSwatchH = 20, kSwatchStep = 76;
+constexpr int kHazardsY = 278;
+
+void swatch(BITMAP* bmp, int x, int y, Hazard hazard) {
+  const int x1 = x + kSwatchW - 1, y1 = y + kSwatchH - 1;
+  switch (hazard) {
+    case Hazard::Water:
+      verticalGradient(bmp, x, y + 4, x1, y1, kWater, 0.7, 0.2);
+      for (int cx = x; cx <= x1; cx++)  // light crests on the waves
+        putpixel(bmp, cx, y + 4 + static_cast<int>(2 * std::sin(cx * 0.6)), kWater.lightest());
+      break;
+    case Hazard::Mine:
+      verticalGradient(bmp, x, y + 14, x1, y1, kEarth, 0.6, 0.3);
+      circlefill(bmp, x + kSwatchW / 2, y + 12, 7, kInk);
+      litEllipse(bmp, x + kSwatchW / 2, y + 12, 6, 6, tonesOf(kMetal));
+      circlefill(bmp, x + kSwatchW / 2, y + 6, 2, kEyeRed);
+      break;
+    case Hazard::Lava:
+      verticalGradient(bmp, x, y + 4, x1, y1, kLava, 0.7, 0.3);
+      for (int cx = x + 3; cx < x1; cx += 9) line(bmp, cx, y + 8, cx + 4, y1 - 3, kLava.lightest());
+      break;
+    case Hazard::Ice:
+      verticalGradient(bmp, x, y + 4, x1, y1, kIce, 0.9, 0.4);
+      for (int cx = x + 5; cx < x1; cx += 13) putpixel(bmp, cx, y + 8, kWhite);
+      break;
+  }
+  rect(bmp, x - 1, y + 3, x1 + 1, y1 + 1, kInk);
+}
+
+void hazardRow(BITMAP* bmp) {
+  letter(bmp, "watch out for", kMotionX, kHazardsY - 24, kHeading);
+  int x = kMotionX;
+  for (const HazardHelp& h : kHazards) {
+    swatch(bmp, x, kHazardsY, h.hazard);
+    letterCentred(bmp, h.name, x + kSwatchW / 2, kHazardsY + kSwatchH + 6, kWords);
+    x += kSwatchStep;
+  }
+}
+
 void ground(BITMAP* bmp) {
   verticalGradient(bmp, kFrame, kGroundY, bmp->w - 1 - kFrame, kGroundY + 3, kGrass, 0.95, 0.7);
   verticalGradient(bmp, kFrame, kGroundY + 4, bmp->w - 1 - kFrame, bmp->h - 1 - kFrame, kEarth, 0.55, 0.1);
@@ -79,13 +132,13 @@ void makeHelpPicture(const Paths& paths) {
   drawCowSide(bmp, kCowX, kFirstRowY + 3 * kRowStep - 8, 1.0, kHeroCow, Stride::Standing);
 
   ground(bmp);
-  letterCentred(bmp, "lead her through six rooms - mind the water, mines, lava and ice!",
-                kAreaW / 2, 318, kAside);
+  hazardRow(bmp);
+  letterCentred(bmp, "lead her through six rooms and bring the herd home!", kAreaW / 2, 330, kAside);
   // Cows strolling along the bottom.
   drawCowSide(bmp, 90, kGroundY - 30, 1.0, kHeroCow, Stride::Walking);
   drawCowSide(bmp, 140, kGroundY - 30, 1.0, kHeroCow, Stride::Standing);
   drawCowSide(bmp, 480, kGroundY - 30, 1.0, kHeroCow, Stride::Standing, true);
-  letter(bmp, "moo!", 530, kGroundY - 38, Lettering{1, kWhite, kInk});
+  letter(bmp, "moo!", 446, kGroundY - 26, Lettering{1, kWhite, kInk});
   writeBmp(objectPath(paths, "game", 1, "help"), bmp);
   destroy_bitmap(bmp);
 }
