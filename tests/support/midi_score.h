@@ -1,0 +1,43 @@
+// Reading a tune back as notes: what each channel plays and when, the tempo,
+// the meter and where every track ends, from the library's MIDI object.
+#pragma once
+
+#include <allegro.h>
+
+#include <cstdint>
+#include <map>
+#include <set>
+#include <string>
+#include <utility>
+#include <vector>
+
+constexpr int kDrumChannel = 9;  // channel 10 as musicians count
+
+struct NoteOn {
+  std::uint32_t start;
+  std::uint32_t end;
+  int channel;
+  int key;
+  int velocity;
+};
+
+struct Score {
+  int division = 0;
+  std::vector<std::pair<std::uint32_t, int>> tempos;  // tick, microseconds a quarter
+  int beatsPerBar = 4, beatUnit = 4;
+  std::vector<std::uint32_t> trackEnds;
+  std::vector<NoteOn> notes;                              // in the order they start, track by track
+  std::map<int, std::pair<std::uint32_t, int>> programs;  // channel -> first (tick, program)
+  bool unmatchedNoteOff = false;
+  bool noteLeftSounding = false;
+
+  std::uint32_t end() const;
+  std::uint32_t barLength() const;
+  double secondsAt(std::uint32_t tick) const;
+  std::set<int> channels() const;
+};
+
+Score readScore(const MIDI* midi);
+
+// A Standard MIDI File on disk, read through the library's loader.
+Score readScoreFile(const std::string& path);
