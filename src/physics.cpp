@@ -86,10 +86,10 @@ BITMAP* imageForFrame(int frame) {
   return nullptr;
 }
 
-void composeRoom() {
-  clear(gameroom);
-  draw_sprite(gameroom, roomlayout, 0, 0);
-}
+// Clearing to 0 and drawing the room masked leaves exactly the room's own
+// pixels, index 0 included, so one plain copy gives the same frame for a
+// fraction of the cost.
+void composeRoom() { blit(roomlayout, gameroom, 0, 0, 0, 0, kRoomW, kRoomH); }
 
 void showRoom() { blit(gameroom, screen, 0, 0, kRoomScreenX, kRoomScreenY, kRoomW, kRoomH); }
 
