@@ -107,6 +107,14 @@ void makeJokePicture(const Paths& paths) {
   litEllipse(bmp, sx, sy, 94, 22, tonesOf(kMetal));
   ellipsefill(bmp, sx, sy - 16, 42, 28, kInk);
   litEllipse(bmp, sx, sy - 16, 40, 26, tonesOf(kIce));
+  // Its pilot, peering down through the glass.
+  for (int side : {-1, 1}) {
+    line(bmp, sx + side * 5, sy - 26, sx + side * 11, sy - 36, kSlime[2]);
+    circlefill(bmp, sx + side * 11, sy - 36, 2, kGoalGlow);
+  }
+  ellipsefill(bmp, sx, sy - 17, 13, 11, kInk);
+  litEllipse(bmp, sx, sy - 17, 12, 10, tonesOf(kSlime));
+  for (int side : {-1, 1}) ellipsefill(bmp, sx + side * 5, sy - 16, 3, 4, kInk);
   rectfill(bmp, sx - 44, sy - 2, sx + 44, sy + 2, kInk);
   for (int i = -4; i <= 4; i++) circlefill(bmp, sx + i * 19, sy + 8, 3, i % 2 ? kGoalGlow : kGold.lightest());
   // The cow, upside down and rather surprised, halfway up the beam.
