@@ -10,8 +10,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <fstream>
-#include <regex>
+#include <map>
 #include <set>
 #include <sstream>
 #include <string>
@@ -37,6 +38,33 @@ std::string readFile(const std::string& path) {
 std::string trimmed(std::string text) {
   while (!text.empty() && (text.back() == '\n' || text.back() == ' ')) text.pop_back();
   return text;
+}
+
+// The absolute paths below /usr that a text names.
+std::vector<std::string> usrPaths(const std::string& text) {
+  auto inPath = [](char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '_' || c == '.' || c == '/' || c == '-'; };
+  std::vector<std::string> paths;
+  for (std::size_t at = text.find("/usr/"); at != std::string::npos; at = text.find("/usr/", at + 1)) {
+    std::size_t end = at;
+    while (end < text.size() && inPath(text[end])) end++;
+    std::string path = text.substr(at, end - at);
+    while (!path.empty() && !std::isalnum(static_cast<unsigned char>(path.back()))) path.pop_back();
+    paths.push_back(path);
+    at = end;
+  }
+  return paths;
+}
+
+// The key=value lines of a desktop entry.
+std::map<std::string, std::string> desktopKeys(const std::string& text) {
+  std::map<std::string, std::string> keys;
+  std::istringstream lines(text);
+  std::string line;
+  while (std::getline(lines, line)) {
+    const std::size_t equals = line.find('=');
+    if (equals != std::string::npos) keys[line.substr(0, equals)] = line.substr(equals + 1);
+  }
+  return keys;
 }
 
 std::vector<std::string> folderEntries(const std::string& folder) {
@@ -185,16 +213,11 @@ TEST_F(Package, LauncherAndLibrarySettingsNameInstalledPaths) {
   const auto files = filePaths(packageContents(deb_));
   std::set<std::string> folders;
   for (const auto& f : files) folders.insert(f.substr(0, f.rfind('/')));
-  const std::regex absolutePath("/usr/[A-Za-z0-9_./-]*[A-Za-z0-9_]");
   for (const char* file : {"/usr/games/herdtrek", "/usr/share/games/herdtrek/allegro.cfg"}) {
-    const std::string text = readFile(root + file);
-    int named = 0;
-    for (std::sregex_iterator it(text.begin(), text.end(), absolutePath), end; it != end; ++it) {
-      const std::string path = it->str();
+    const auto named = usrPaths(readFile(root + file));
+    for (const auto& path : named)
       EXPECT_TRUE(files.count(path) || folders.count(path)) << file << " names " << path;
-      named++;
-    }
-    EXPECT_GT(named, 0) << file << " names no installed path";
+    EXPECT_FALSE(named.empty()) << file << " names no installed path";
   }
   const std::string settings = readFile(root + kDataDir + "allegro.cfg");
   EXPECT_NE(settings.find("patches = " + kDataDir + "patches.dat"), std::string::npos) << settings;
@@ -214,12 +237,11 @@ TEST_F(Package, DesktopEntryIsValid) {
 TEST_F(Package, DesktopEntryStartsTheLauncherWithTheGamesIcon) {
   const std::string root = unpack(deb_);
   const std::string text = readFile(root + kDesktopEntry);
-  std::smatch exec, icon;
-  ASSERT_TRUE(std::regex_search(text, exec, std::regex("\nExec=([^ \n]+)"))) << text;
-  ASSERT_TRUE(std::regex_search(text, icon, std::regex("\nIcon=([^\n]+)"))) << text;
+  auto keys = desktopKeys(text);
+  const std::string program = keys["Exec"].substr(0, keys["Exec"].find(' '));
   // Exec is looked up on the PATH, where Debian keeps /usr/games.
-  EXPECT_EQ("/usr/games/" + exec[1].str(), kLauncher);
-  EXPECT_TRUE(exists(root + "/usr/share/icons/hicolor/64x64/apps/" + icon[1].str() + ".png")) << icon[1];
+  EXPECT_EQ("/usr/games/" + program, kLauncher) << text;
+  EXPECT_TRUE(exists(root + "/usr/share/icons/hicolor/64x64/apps/" + keys["Icon"] + ".png")) << text;
 }
 
 // A PAM image as pngtopam writes it: header lines, then the samples.
