@@ -48,25 +48,44 @@ void makeBackground(const Paths& paths) {
   destroy_bitmap(bmp);
 }
 
+// The closing words, line by line; an empty line is a paragraph break.
+struct ClosingLine {
+  const char* words;
+  bool warm;  // the last lines glow like the messages of the game
+};
+
+constexpr ClosingLine kClosingWords[] = {
+    {"the psycho cow is beaten,", false},
+    {"his silly spell is broken,", false},
+    {"and the gate to the c-dimension", false},
+    {"is closed for good.", false},
+    {"", false},
+    {"one by one the cows woke up,", false},
+    {"blinked, and trotted home", false},
+    {"behind the little cow", false},
+    {"who came all the way to find them.", false},
+    {"", false},
+    {"tonight the herd sleeps in the barn.", true},
+    {"all of it.", true},
+    {"well... almost.", true},
+};
+
+constexpr int kLeading = 14;
+
 void makeScroll(const Paths& paths) {
   BITMAP* bmp = makeBitmap(kScrollW, kScrollH);
   const int cx = kScrollW / 2;
-  int y = letterLines(bmp,
-                      {"the psycho cow is beaten,", "his silly spell is broken,",
-                       "and the gate to the c-dimension", "is closed for good."},
-                      cx, 8, 14, kWords);
-  y = letterLines(bmp,
-                  {"one by one the cows woke up,", "blinked, and trotted home",
-                   "behind the little cow", "who came all the way to find them."},
-                  cx, y + 18, 14, kWords);
-  y = letterLines(bmp, {"tonight the herd sleeps in the barn.", "all of it.", "well... almost."},
-                  cx, y + 18, 14, kWarm);
+  int y = 8;
+  for (const ClosingLine& line : kClosingWords) {
+    letterCentred(bmp, line.words, cx, y, line.warm ? kWarm : kWords);
+    y += kLeading;
+  }
   // The last rows stay on screen when the scroll stops.
   const int finalTop = kScrollH - kFinalView;
-  (void)y;
   letterCentred(bmp, "the end", cx, finalTop + 20, Lettering{5, kGold.lightest(), kInk, kEarth[0], &kGold});
   drawCowSide(bmp, cx - 44, finalTop + 80, 2.0, kHeroCow, Stride::Leaping);
-  letterLines(bmp, {"thank you for playing herdTrek!", "...cows walk among us."}, cx, finalTop + 160, 14, kWarm);
+  letterLines(bmp, {"thank you for playing herdTrek!", "...cows walk among us."}, cx, finalTop + 160,
+              kLeading, kWarm);
   writeBmp(objectPath(paths, "game", 39, "theendscroll"), bmp);
   destroy_bitmap(bmp);
 }

@@ -74,7 +74,8 @@ void letter(BITMAP* bmp, const char* text, int x, int y, const Lettering& look) 
   const int s = look.scale;
   // A ring of at least one pixel, a shadow a little deeper for big lettering.
   const int ring = std::max(1, s / 3);
-  if (look.shadow >= 0) stampMask(bmp, mask, x, y, s, ring + std::max(1, s / 2), ring + std::max(1, s / 2), look.shadow, nullptr);
+  const int drop = ring + std::max(1, s / 2);
+  if (look.shadow >= 0) stampMask(bmp, mask, x, y, s, drop, drop, look.shadow, nullptr);
   if (look.ring >= 0) {
     for (int dy = -ring; dy <= ring; dy++)
       for (int dx = -ring; dx <= ring; dx++)
