@@ -16,7 +16,8 @@ set(HERDTREK_PACKAGING_DIR ${CMAKE_SOURCE_DIR}/packaging)
 
 install(TARGETS herdtrek RUNTIME DESTINATION ${HERDTREK_INSTALL_PROGRAMDIR})
 install(FILES ${HERDTREK_DATAFILES} DESTINATION ${HERDTREK_INSTALL_DATADIR})
-# Without the patch set the game still runs, with silent music.
+# The patch set is built only where pat2dat and the SoundFont are; without
+# it the game plays on without music.
 if(TARGET patches)
   install(FILES ${HERDTREK_GAME_DIR}/patches.dat DESTINATION ${HERDTREK_INSTALL_DATADIR})
 endif()
