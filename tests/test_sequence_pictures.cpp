@@ -48,7 +48,7 @@ struct Placement {
   int x, y;  // where the title screen draws it, from the sizes of intro01 and intro04
 };
 
-TEST(TitleStory, EveryPictureLiesInsideTheRoomAreaWhereItIsDrawn) {
+TEST(StoryPictures, EveryPictureLiesInsideTheRoomAreaWhereItIsDrawn) {
   Datafile game("game.dat");
   ASSERT_NE(game.data, nullptr);
   const int h1 = game.bitmap(kIntro01)->h;
@@ -71,7 +71,7 @@ TEST(TitleStory, EveryPictureLiesInsideTheRoomAreaWhereItIsDrawn) {
   }
 }
 
-TEST(TitleStory, TheSpinningStripsAreNotBlankWhereTheyTurn) {
+TEST(StoryPictures, TheSpinningStripsAreNotBlankWhereTheyTurn) {
   Datafile game("game.dat");
   ASSERT_NE(game.data, nullptr);
   // rotate_sprite turns them about their centre: the words must be there.
@@ -85,7 +85,7 @@ TEST(TitleStory, TheSpinningStripsAreNotBlankWhereTheyTurn) {
 // The ending
 // ---------------------------------------------------------------------------
 
-TEST(Ending, TheScrollFitsItsLaneAndRunsPastTheMooAndTheTune) {
+TEST(EndingPictures, TheScrollFitsItsLaneAndRunsPastTheMooAndTheTune) {
   Datafile game("game.dat");
   ASSERT_NE(game.data, nullptr);
   BITMAP* scroll = game.bitmap(kTheEndScroll);
@@ -94,7 +94,7 @@ TEST(Ending, TheScrollFitsItsLaneAndRunsPastTheMooAndTheTune) {
   EXPECT_GT(scroll->h + 210, 440);
 }
 
-TEST(Ending, TheLastViewOfTheScrollHasWordsInIt) {
+TEST(EndingPictures, TheLastViewOfTheScrollHasWordsInIt) {
   Datafile game("game.dat");
   ASSERT_NE(game.data, nullptr);
   BITMAP* scroll = game.bitmap(kTheEndScroll);
@@ -108,7 +108,7 @@ TEST(Ending, TheLastViewOfTheScrollHasWordsInIt) {
 // The opening
 // ---------------------------------------------------------------------------
 
-TEST(Opening, TheTitleArtZoomsAndEndsOnTheScreen) {
+TEST(OpeningPictures, TheTitleArtZoomsAndEndsOnTheScreen) {
   Datafile intro("intro.dat");
   ASSERT_NE(intro.data, nullptr);
   BITMAP* title = intro.bitmap(2);
@@ -123,7 +123,7 @@ TEST(Opening, TheTitleArtZoomsAndEndsOnTheScreen) {
   EXPECT_LE(top + 198 * sy, kScreenH);
 }
 
-TEST(Opening, TheTitleLogoLandsOnTheScreenAfterTheZoom) {
+TEST(OpeningPictures, TheTitleLogoLandsOnTheScreenAfterTheZoom) {
   Datafile intro("intro.dat");
   ASSERT_NE(intro.data, nullptr);
   BITMAP* title = intro.bitmap(2);
@@ -136,7 +136,7 @@ TEST(Opening, TheTitleLogoLandsOnTheScreenAfterTheZoom) {
   EXPECT_LE(y + logo->h, kScreenH);
 }
 
-TEST(Opening, TheFlyingCowFillsTheMiddleOfItsSquare) {
+TEST(OpeningPictures, TheFlyingCowFillsTheMiddleOfItsSquare) {
   Datafile intro("intro.dat");
   ASSERT_NE(intro.data, nullptr);
   BITMAP* cow = intro.bitmap(1);
@@ -154,7 +154,7 @@ TEST(Opening, TheFlyingCowFillsTheMiddleOfItsSquare) {
 
 double luminance(const RGB& c) { return 0.299 * c.r + 0.587 * c.g + 0.114 * c.b; }  // 0..63
 
-TEST(Credits, TheCreditColourReadsOnBlack) {
+TEST(CreditPictures, TheCreditColourReadsOnBlack) {
   Datafile credit("credit.dat");
   ASSERT_NE(credit.data, nullptr);
   const RGB* pal = credit.palette(0);
@@ -162,7 +162,7 @@ TEST(Credits, TheCreditColourReadsOnBlack) {
   EXPECT_GT(luminance(pal[kColourCredits]), 40.0);
 }
 
-TEST(Credits, TheHeadStartsAboveTheScreenAndLeavesNoTrail) {
+TEST(CreditPictures, TheHeadStartsAboveTheScreenAndLeavesNoTrail) {
   Datafile credit("credit.dat");
   ASSERT_NE(credit.data, nullptr);
   BITMAP* head = credit.bitmap(1);
@@ -208,11 +208,14 @@ bool showsText(BITMAP* picture, const char* text) {
   return found;
 }
 
-TEST(HelpPicture, FillsTheRoomArea) {
+TEST(HelpPicture, TheHelpAndTheJokeFillTheRoomArea) {
   Datafile game("game.dat");
   ASSERT_NE(game.data, nullptr);
-  EXPECT_EQ(game.bitmap(kHelpPicture)->w, kRoomW);
-  EXPECT_EQ(game.bitmap(kHelpPicture)->h, kRoomH);
+  // Both are drawn at (0, 0) of a cleared room area and replace all of it.
+  for (int object : {kHelpPicture, kJokePicture}) {
+    EXPECT_EQ(game.bitmap(object)->w, kRoomW) << "object " << object;
+    EXPECT_EQ(game.bitmap(object)->h, kRoomH) << "object " << object;
+  }
 }
 
 TEST(HelpPicture, ShowsEveryCommandKeyAndWhatItDoes) {
