@@ -75,17 +75,22 @@ void fadeMusicOut() {
 
 const KindTable kCreditDatTable = kindTable("credit.dat", kCreditDatKinds);
 
+namespace {
 // credit.dat and the strip stay until the program ends, a moment later.
+DATAFILE* creditdat = nullptr;
+BITMAP* strip = nullptr;
+}  // namespace
+
 int credits() {
   std::string why;
-  DATAFILE* creditdat = loadCheckedDatafile("credit.dat", kCreditDatKinds, why);
+  creditdat = loadCheckedDatafile("credit.dat", kCreditDatKinds, why);
   if (!creditdat) {
     allegro_exit();
     std::printf("Error loading credit.dat!\n\n");
     return 1;
   }
   set_pallete(static_cast<RGB*>(creditdat[kCreditPalette].dat));
-  BITMAP* strip = create_bitmap(kStripW, kStripH);
+  strip = create_bitmap(kStripW, kStripH);
   // A new bitmap holds whatever memory held; the first frame must not show it.
   clear_to_color(strip, kColourBlack);
   BITMAP* cowhead = static_cast<BITMAP*>(creditdat[kCowhead].dat);

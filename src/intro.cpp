@@ -66,6 +66,10 @@ struct Rect {
 };
 
 DATAFILE* introdat = nullptr;
+// The opening's own copies of the sound files are never unloaded: aitheme
+// plays on into the title screen, and starwars and wind were released alone.
+DATAFILE* musicdat = nullptr;
+DATAFILE* sfxdat = nullptr;
 BITMAP* buffer = nullptr;  // every frame of the opening is composed here
 
 BITMAP* picture(int object) { return static_cast<BITMAP*>(introdat[object].dat); }
@@ -140,9 +144,9 @@ const KindTable kIntroDatTable = kindTable("intro.dat", kIntroDatKinds);
 
 int intro() {
   std::string why;
-  DATAFILE* musicdat = loadCheckedDatafile("music.dat", kMusicDatKinds, why);
+  musicdat = loadCheckedDatafile("music.dat", kMusicDatKinds, why);
   if (!musicdat) return fail("music.dat");
-  DATAFILE* sfxdat = loadCheckedDatafile("sfx.dat", kSfxDatKinds, why);
+  sfxdat = loadCheckedDatafile("sfx.dat", kSfxDatKinds, why);
   if (!sfxdat) return fail("sfx.dat");
   MIDI* aitheme = static_cast<MIDI*>(musicdat[kAitheme].dat);
   introdat = loadCheckedDatafile("intro.dat", kIntroDatKinds, why);
