@@ -1,6 +1,7 @@
 // Brings the library up once per test program, in a real 640 x 480 window.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstdlib>
 
 #include "globals.h"
@@ -8,10 +9,17 @@
 
 namespace {
 
+// A test program that cannot bring the library up must fail, not report its
+// tests as skipped (which CTest would count as passed).
+[[noreturn]] void cannotStart(const char* what) {
+  std::fprintf(stderr, "test harness: %s: %s\n", what, allegro_error);
+  std::exit(1);
+}
+
 class AllegroEnvironment : public ::testing::Environment {
  public:
   void SetUp() override {
-    ASSERT_EQ(allegro_init(), 0) << "no X display? " << allegro_error;
+    if (allegro_init() != 0) cannotStart("cannot start the library (no X display?)");
     install_keyboard();
     install_timer();
     // Tests are silent unless a test program asks for the real sound drivers
@@ -22,7 +30,8 @@ class AllegroEnvironment : public ::testing::Environment {
     else
       install_sound(DIGI_NONE, MIDI_NONE, nullptr);
     set_color_depth(8);
-    ASSERT_EQ(set_gfx_mode(GFX_AUTODETECT_WINDOWED, kScreenW, kScreenH, 0, 0), 0) << allegro_error;
+    if (set_gfx_mode(GFX_AUTODETECT_WINDOWED, kScreenW, kScreenH, 0, 0) != 0)
+      cannotStart("cannot open the 640 x 480 window");
     text_mode(-1);
     useInstantWaits();
   }
