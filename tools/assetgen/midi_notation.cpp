@@ -278,6 +278,8 @@ Voice parseVoice(const Place& at, const std::vector<Word>& words) {
       voice.program = parseInt(at, value, 1, 128, "a program") - 1;
     } else if (key == "velocity") {
       voice.velocity = parseInt(at, value, 1, 127, "a velocity");
+    } else if (key == "volume") {
+      voice.volume = parseInt(at, value, 0, 127, "a volume");
     } else if (key == "octave") {
       voice.octave = parseInt(at, value, 1, 8, "an octave");
     } else {

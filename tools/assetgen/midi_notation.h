@@ -5,7 +5,7 @@
 //   tempo 128             beats per minute (quarter notes)
 //   meter 4/4
 //   swing 60              % of a beat given to the first of two eighths (50 straight)
-//   voice lead channel 1 program 106 velocity 100 octave 4   # a banjo
+//   voice lead channel 1 program 106 velocity 100 volume 110 octave 4   # a banjo
 //   part A                the lines below belong to section A
 //     lead   | e5:8 g5 a5:4 r:4 c6:4 | ...
 //   form A A B A          the order the sections play in, then the loop
@@ -35,6 +35,7 @@ struct Voice {
   int channel = 0;    // 0-15 on the wire; written 1-16 in the file
   int program = 0;    // 0-127 on the wire; written 1-128 (General MIDI numbering)
   int velocity = 96;
+  int volume = 100;   // the channel's mixing level (controller 7)
   int octave = 4;     // where chord names are voiced
 };
 

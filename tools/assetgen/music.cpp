@@ -27,7 +27,6 @@ constexpr Tune kTunes[] = {
 
 constexpr int kVolumeController = 7;
 constexpr int kReverbController = 91;
-constexpr int kVoiceVolume = 100;
 constexpr int kReverb = 40;
 constexpr int kDrumLength = midi::kTicksPerQuarter / 4;
 constexpr int kDownbeatLift = 6;
@@ -71,7 +70,7 @@ void writeTune(const midi::Song& song, const std::string& path, const std::strin
     const midi::Voice& voice = song.voices[v];
     midi::Track track(voice.name);
     if (voice.channel != midi::kDrumChannel) track.program(0, voice.channel, voice.program);
-    track.controller(0, voice.channel, kVolumeController, kVoiceVolume);
+    track.controller(0, voice.channel, kVolumeController, voice.volume);
     track.controller(0, voice.channel, kReverbController, kReverb);
     for (const midi::Note& note : song.notes[v]) {
       const std::uint32_t start = swung(note.start, song.swing);
