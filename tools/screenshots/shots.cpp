@@ -39,8 +39,15 @@ void captureAtRetrace(long at, const char* name, std::function<void()> after = {
   });
 }
 
+// Frame 650 of the flight shows `presents` over the flying cow; the hundredth
+// millisecond wait of the opening is the hold on the finished title art.
 void shootOpening() {
-  captureAtRetrace(300, "opening");
+  const long retraces = waitsDone(WaitKind::Retrace);
+  const long delays = waitsDone(WaitKind::Delay);
+  useInstantWaits([=](WaitKind kind) {
+    if (kind == WaitKind::Retrace && waitsDone(kind) - retraces == 650) saveScreen("opening");
+    if (kind == WaitKind::Delay && waitsDone(kind) - delays == 100) saveScreen("title-art");
+  });
   intro();
   clear_keybuf();
   clear(screen);
