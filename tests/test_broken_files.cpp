@@ -22,7 +22,7 @@
 
 namespace {
 
-constexpr int kCopiesInProcess = 210;  // 30 of each kind of damage
+constexpr int kCopiesInProcess = 240;  // 30 of each kind of damage
 constexpr int kCopiesForBinary = 20;
 
 struct FileCase {
@@ -268,7 +268,8 @@ TEST_P(BrokenFile, EveryDamagedCopyIsRefusedOrLoads) {
         break;
       case Damage::Swapped:
       case Damage::WrongKind:
-      case Damage::ResizedBitmap: {
+      case Damage::ResizedBitmap:
+      case Damage::Shortened: {
         const int misfit = firstMisfit(table, copy.bytes);
         EXPECT_EQ(refused, misfit >= 0) << refusal;
         if (misfit >= 0) {

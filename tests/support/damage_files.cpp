@@ -108,6 +108,7 @@ const char* damageName(Damage damage) {
     case Damage::Swapped: return "swapped objects";
     case Damage::WrongKind: return "wrong kind";
     case Damage::ResizedBitmap: return "resized bitmap";
+    case Damage::Shortened: return "shortened";
   }
   return "?";
 }
@@ -163,6 +164,7 @@ DamagedCopy DatafileDamager::make(Damage damage) {
     case Damage::Swapped: return swapped();
     case Damage::WrongKind: return wrongKind();
     case Damage::ResizedBitmap: return resizedBitmap();
+    case Damage::Shortened: return shortened();
   }
   return truncated();
 }
@@ -292,4 +294,11 @@ DamagedCopy DatafileDamager::resizedBitmap() {
   return {Damage::ResizedBitmap, bytes,
           "object " + std::to_string(index) + " redrawn at " + std::to_string(w) + " x " + std::to_string(h),
           {static_cast<int>(index)}};
+}
+
+DamagedCopy DatafileDamager::shortened() {
+  const std::size_t kept = pick(objects_.size());
+  std::string bytes = original_.substr(0, kept ? objects_[kept - 1].end : kFileHeader);
+  writeU32(bytes, kCountField, static_cast<std::uint32_t>(kept));
+  return {Damage::Shortened, bytes, "only the first " + std::to_string(kept) + " objects kept", {}};
 }

@@ -16,11 +16,12 @@ enum class Damage {
   Swapped,       // two objects change places
   WrongKind,     // an object replaced by a sound one of another kind
   ResizedBitmap, // a bitmap replaced by one a pixel larger or smaller
+  Shortened,     // the last objects left out, the count told so
 };
 
 constexpr Damage kAllDamages[] = {
     Damage::Truncated, Damage::FlippedBytes, Damage::FlippedHeader, Damage::HugeSize,
-    Damage::Swapped,   Damage::WrongKind,    Damage::ResizedBitmap,
+    Damage::Swapped,   Damage::WrongKind,    Damage::ResizedBitmap, Damage::Shortened,
 };
 
 const char* damageName(Damage damage);
@@ -63,6 +64,7 @@ class DatafileDamager {
   DamagedCopy swapped();
   DamagedCopy wrongKind();
   DamagedCopy resizedBitmap();
+  DamagedCopy shortened();
 
   std::string original_;
   std::vector<ObjectSpan> objects_;
