@@ -126,18 +126,25 @@ Signal makePsychomuu() {
 Signal makeMine() {
   constexpr double kSeconds = 1.8;
   Noise noise(0x6d696e65);
-  Biquad lowpass(Biquad::Kind::LowPass), rumble(Biquad::Kind::LowPass);
+  Biquad lowpass(Biquad::Kind::LowPass), rumble(Biquad::Kind::LowPass), thud(Biquad::Kind::LowPass),
+      dull(Biquad::Kind::LowPass);
   Phase thump;
   Signal out(samplesFor(kSeconds));
+  double debris = 0;
   for (int i = 0; i < static_cast<int>(out.size()); i++) {
     const double t = timeOf(i);
-    // The blast's cut-off falls as the debris settles.
+    // The blast's cut-off falls as the smoke rolls away.
     const double cutoff = 150 + 5000 * std::exp(-t / 0.12);
     const double blast = lowpass.process(noise.white(), cutoff, 0.9) * attackDecay(t, 0.004, 0.35);
     const double boom = rumble.process(noise.white(), 90, 0.7) * 3 * attackDecay(t, 0.01, 0.6);
     const double thumpHz = 40 + 25 * std::exp(-t / 0.1);
     const double kick = sine(thump.advance(thumpHz)) * attackDecay(t, 0.003, 0.22);
-    out[i] = static_cast<float>((1.1 * blast + boom + 0.9 * kick) * edges(t, kSeconds, 0, 0.3));
+    // Clods of earth coming down after the bang.
+    const double falling = t > 0.25 ? std::exp(-(t - 0.25) / 0.4) : 0;
+    if (noise.uniform(0, 1) < 0.0006 * falling) debris = noise.uniform(0.4, 1.0);
+    debris *= 0.992;
+    const double clods = dull.process(thud.process(debris * noise.white(), 450, 0.8), 450, 0.8) * 2.5;
+    out[i] = static_cast<float>((1.1 * blast + boom + 0.9 * kick + clods) * edges(t, kSeconds, 0, 0.3));
   }
   normalise(out, kPeak);
   return out;
@@ -230,7 +237,7 @@ Signal makeWind() {
   // A gust as the title flies in: brown noise through a slowly sweeping band.
   constexpr double kSeconds = 2.6;
   Noise noise(0x77696e64);
-  Biquad band(Biquad::Kind::BandPass), howl(Biquad::Kind::BandPass);
+  Biquad band(Biquad::Kind::BandPass), howl(Biquad::Kind::BandPass), soften(Biquad::Kind::LowPass);
   Signal out(samplesFor(kSeconds));
   const std::vector<Point> centreHz = {{0, 250}, {0.8, 900}, {1.6, 600}, {2.6, 300}};
   const std::vector<Point> gust = {{0, 0.1}, {0.9, 1}, {1.5, 0.7}, {2.6, 0}};
@@ -239,7 +246,7 @@ Signal makeWind() {
     const double centre = curve(centreHz, t);
     const double source = noise.brown();
     const double s = band.process(source, centre, 2.2) + 0.6 * howl.process(noise.white(), centre * 1.6, 9);
-    out[i] = static_cast<float>(s * curve(gust, t));
+    out[i] = static_cast<float>(soften.process(s, 1600, 0.7) * curve(gust, t));
   }
   normalise(out, kPeak);
   return out;
