@@ -47,9 +47,7 @@ Signal moo(const MooVoice& v) {
   Phase glottis, vibrato, wobble, ring;
   Biquad hum(Biquad::Kind::LowPass), f1(Biquad::Kind::BandPass), f2(Biquad::Kind::BandPass),
       chest(Biquad::Kind::LowPass), flutter(Biquad::Kind::LowPass);
-  Signal out(samplesFor(v.seconds));
-  for (int i = 0; i < static_cast<int>(out.size()); i++) {
-    const double t = timeOf(i);
+  return render(v.seconds, kPeak, [&](double t) {
     const double vibratoDepth =
         t < v.vibratoFrom ? 0 : v.vibratoSemitones * std::min(1.0, (t - v.vibratoFrom) / 0.25);
     double bend = vibratoDepth * sine(vibrato.advance(v.vibratoHz));
@@ -67,10 +65,8 @@ Signal moo(const MooVoice& v) {
                          0.4 * chest.process(source, kChestHz, 0.7);
     double s = closed * (1 - open) + vowel * open;
     if (v.ringHz > 0) s = s * (1 - v.ringMix) + s * sine(ring.advance(v.ringHz)) * v.ringMix * 1.6;
-    out[i] = static_cast<float>(s * edges(t, v.seconds, 0.14, 0.3));
-  }
-  normalise(out, kPeak);
-  return out;
+    return s * edges(t, v.seconds, 0.14, 0.3);
+  });
 }
 
 Signal makeMuu() {
@@ -129,10 +125,8 @@ Signal makeMine() {
   Biquad lowpass(Biquad::Kind::LowPass), rumble(Biquad::Kind::LowPass), thud(Biquad::Kind::LowPass),
       dull(Biquad::Kind::LowPass);
   Phase thump;
-  Signal out(samplesFor(kSeconds));
   double debris = 0;
-  for (int i = 0; i < static_cast<int>(out.size()); i++) {
-    const double t = timeOf(i);
+  return render(kSeconds, kPeak, [&](double t) {
     // The blast's cut-off falls as the smoke rolls away.
     const double cutoff = 150 + 5000 * std::exp(-t / 0.12);
     const double blast = lowpass.process(noise.white(), cutoff, 0.9) * attackDecay(t, 0.004, 0.35);
@@ -144,10 +138,8 @@ Signal makeMine() {
     if (noise.uniform(0, 1) < 0.0006 * falling) debris = noise.uniform(0.4, 1.0);
     debris *= 0.992;
     const double clods = dull.process(thud.process(debris * noise.white(), 450, 0.8), 450, 0.8) * 2.5;
-    out[i] = static_cast<float>((1.1 * blast + boom + 0.9 * kick + clods) * edges(t, kSeconds, 0, 0.3));
-  }
-  normalise(out, kPeak);
-  return out;
+    return (1.1 * blast + boom + 0.9 * kick + clods) * edges(t, kSeconds, 0, 0.3);
+  });
 }
 
 Signal makeLava() {
@@ -155,10 +147,8 @@ Signal makeLava() {
   constexpr double kSeconds = 1.4;
   Noise noise(0x6c617661);
   Biquad hiss(Biquad::Kind::HighPass), pops(Biquad::Kind::BandPass);
-  Signal out(samplesFor(kSeconds));
   double crackle = 0;
-  for (int i = 0; i < static_cast<int>(out.size()); i++) {
-    const double t = timeOf(i);
+  return render(kSeconds, kPeak, [&](double t) {
     const double fade = attackDecay(t, 0.02, 0.45);
     // Crackles come thick at first and thin out.
     if (noise.uniform(0, 1) < 0.004 * fade + 0.0005) crackle = noise.uniform(0.5, 1.0);
@@ -166,10 +156,8 @@ Signal makeLava() {
     const double spit = pops.process(crackle * noise.white(), 2500, 1.2) * 4;
     const double steam = hiss.process(noise.white(), 3500 - 1200 * t / kSeconds, 0.7) *
                          (0.6 + 0.4 * sine(t * 9.0 + 0.3 * noise.white()));
-    out[i] = static_cast<float>((0.8 * steam * fade + spit) * edges(t, kSeconds, 0.005, 0.2));
-  }
-  normalise(out, kPeak);
-  return out;
+    return (0.8 * steam * fade + spit) * edges(t, kSeconds, 0.005, 0.2);
+  });
 }
 
 Signal makeDrown() {
@@ -179,10 +167,8 @@ Signal makeDrown() {
   Noise noise(0x64726f77);
   Biquad murk(Biquad::Kind::LowPass);
   Signal out(samplesFor(kSeconds));
-  for (int i = 0; i < static_cast<int>(out.size()); i++) {
-    const double t = timeOf(i);
-    out[i] = static_cast<float>(murk.process(noise.white(), 220, 0.8) * 0.5 * (0.7 + 0.3 * sine(t * 3)));
-  }
+  for (int i = 0; i < static_cast<int>(out.size()); i++)
+    out[i] = static_cast<float>(murk.process(noise.white(), 220, 0.8) * 0.5 * (0.7 + 0.3 * sine(timeOf(i) * 3)));
   double start = 0.02;
   while (start < kSeconds - 0.1) {
     const double length = noise.uniform(0.02, 0.045);
@@ -216,21 +202,17 @@ Signal makeStarwars() {
   Noise noise(0x73746172);
   Biquad whoosh(Biquad::Kind::BandPass), air(Biquad::Kind::LowPass);
   Phase tone, shimmer, sweep;
-  Signal out(samplesFor(kSeconds));
   const std::vector<Point> toneHz = {{0, 140}, {4, 420}, {8, 520}, {13, 260}, {17, 110}};
   const std::vector<Point> loudness = {{0, 0.4}, {1.0, 1}, {9, 0.85}, {15, 0.35}, {17, 0.1}};
-  for (int i = 0; i < static_cast<int>(out.size()); i++) {
-    const double t = timeOf(i);
+  return render(kSeconds, kPeak, [&](double t) {
     // Passes of the filter, each a gust of the rush going by.
     const double pass = 0.5 - 0.5 * std::cos(2 * kPi * sweep.advance(0.22));
     const double centre = 300 + 2600 * pass * (1 - t / (kSeconds * 1.3));
     const double rush = whoosh.process(noise.white(), centre, 1.4) * 1.3 + air.process(noise.white(), 400, 0.7) * 0.5;
     const double hz = curve(toneHz, t);
     const double hum = sine(tone.advance(hz)) * 0.5 + sine(shimmer.advance(hz * 1.502)) * 0.2;
-    out[i] = static_cast<float>((rush + hum * 0.45) * curve(loudness, t) * edges(t, kSeconds, 0.05, 1.5));
-  }
-  normalise(out, kPeak);
-  return out;
+    return (rush + hum * 0.45) * curve(loudness, t) * edges(t, kSeconds, 0.05, 1.5);
+  });
 }
 
 Signal makeWind() {
@@ -238,18 +220,14 @@ Signal makeWind() {
   constexpr double kSeconds = 2.6;
   Noise noise(0x77696e64);
   Biquad band(Biquad::Kind::BandPass), howl(Biquad::Kind::BandPass), soften(Biquad::Kind::LowPass);
-  Signal out(samplesFor(kSeconds));
   const std::vector<Point> centreHz = {{0, 250}, {0.8, 900}, {1.6, 600}, {2.6, 300}};
   const std::vector<Point> gust = {{0, 0.1}, {0.9, 1}, {1.5, 0.7}, {2.6, 0}};
-  for (int i = 0; i < static_cast<int>(out.size()); i++) {
-    const double t = timeOf(i);
+  return render(kSeconds, kPeak, [&](double t) {
     const double centre = curve(centreHz, t);
     const double source = noise.brown();
     const double s = band.process(source, centre, 2.2) + 0.6 * howl.process(noise.white(), centre * 1.6, 9);
-    out[i] = static_cast<float>(soften.process(s, 1600, 0.7) * curve(gust, t));
-  }
-  normalise(out, kPeak);
-  return out;
+    return soften.process(s, 1600, 0.7) * curve(gust, t);
+  });
 }
 
 struct Effect {

@@ -76,6 +76,16 @@ double semitones(double n);  // the frequency ratio of n semitones
 // Scales a signal so that its loudest sample reaches `peak` (of 1.0).
 void normalise(Signal& signal, double peak);
 
+// A sound of `seconds`, sample by sample from `at(t)` (t in seconds), brought
+// up to `peak` at its loudest.
+template <typename Generator>
+Signal render(double seconds, double peak, Generator at) {
+  Signal out(samplesFor(seconds));
+  for (std::size_t i = 0; i < out.size(); i++) out[i] = static_cast<float>(at(timeOf(static_cast<int>(i))));
+  normalise(out, peak);
+  return out;
+}
+
 // Writes 16-bit mono PCM at kRate as a RIFF WAVE file: at 8 bits the quiet
 // tails of the fades turn to grit.
 void writeWav(const std::string& path, const Signal& signal);
