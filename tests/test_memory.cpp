@@ -7,7 +7,6 @@
 #include <unistd.h>
 
 #include <cstdlib>
-#include <regex>
 #include <string>
 
 #include "globals.h"
@@ -76,15 +75,12 @@ TEST(MemorySession, UnderValgrindNothingIsMisusedOrLost) {
   EXPECT_EQ(report.find("Invalid read"), std::string::npos) << report;
   EXPECT_EQ(report.find("Invalid write"), std::string::npos) << report;
   EXPECT_EQ(report.find("Invalid free"), std::string::npos) << report;
-  std::smatch lost;
-  if (std::regex_search(report, lost, std::regex("definitely lost: ([0-9,]+) bytes"))) {
-    EXPECT_EQ(lost[1].str(), "0") << report;
-  }
-  // The summary for the note.
-  std::smatch summary;
-  if (std::regex_search(report, summary, std::regex("LEAK SUMMARY:[^]*?suppressed:[^\\n]*"))) {
-    std::printf("%s\n", summary.str().c_str());
-  }
+  EXPECT_TRUE(report.find("definitely lost: 0 bytes") != std::string::npos ||
+              report.find("no leaks are possible") != std::string::npos)
+      << report;
+  // The summary, for the record.
+  const std::size_t summary = report.find("LEAK SUMMARY:");
+  if (summary != std::string::npos) std::printf("%s\n", report.substr(summary, 400).c_str());
 }
 
 }  // namespace
