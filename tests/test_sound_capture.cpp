@@ -85,11 +85,8 @@ TEST(MissionSound, FinishingARoomMoos) {
   if (inCapturedChild()) GTEST_SKIP();
   const std::string dir = makeTempDir();
   const std::string capture = dir + "/heard.raw";
-  const std::string command = "HERDTREK_TEST_SOUND=1 HOME='" + captureHome(capture) +
-                              "' /proc/" + std::to_string(getpid()) +
-                              "/exe --gtest_filter=CapturedChild.FinishRoomOne";
   std::string output;
-  ASSERT_EQ(runCommand(command, &output), 0) << output;
+  ASSERT_EQ(runWithRealSound("CapturedChild.FinishRoomOne", captureHome(capture), "", &output), 0) << output;
   const Audio heard = readCapture(capture);
   const double onset = firstSound(heard, kAudible);
   ASSERT_GE(onset, 0) << "finishing the room was silent\n" << output;

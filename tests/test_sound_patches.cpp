@@ -79,12 +79,10 @@ TEST_P(PatchSet, EveryChannelOfTheTuneIsHeard) {
     // The test program does not stand beside the patch set, so the library
     // is told where it is, as an installed game's configuration does.
     std::ofstream(home + "/.allegrorc") << "[sound]\npatches = " << patches << "\n";
-    const std::string command = "HERDTREK_TEST_SOUND=1 " + std::string(kChannelVariable) + "=" +
-                                std::to_string(GetParam().position) + ":" + std::to_string(channel) + " HOME='" +
-                                home + "' /proc/" + std::to_string(getpid()) +
-                                "/exe --gtest_filter=CapturedChild.PlayOneChannel";
+    const std::string which = std::string(kChannelVariable) + "=" + std::to_string(GetParam().position) + ":" +
+                              std::to_string(channel);
     std::string output;
-    ASSERT_EQ(runCommand(command, &output), 0) << output;
+    ASSERT_EQ(runWithRealSound("CapturedChild.PlayOneChannel", home, which, &output), 0) << output;
     const Audio heard = readCapture(capture);
     EXPECT_GT(rms(heard, 0, heard.seconds()), kAudible) << "channel " << channel + 1 << " is silent\n" << output;
   }

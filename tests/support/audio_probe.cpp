@@ -6,6 +6,8 @@
 #include <fstream>
 #include <iterator>
 
+#include <unistd.h>
+
 #include "support/harness.h"
 
 namespace {
@@ -127,6 +129,13 @@ double bestMatch(const Audio& audio, const Audio& part, double seconds, double f
     if (energy > 0 && partEnergy > 0) best = std::max(best, dot / std::sqrt(energy * partEnergy));
   }
   return best;
+}
+
+int runWithRealSound(const std::string& filter, const std::string& home, const std::string& env,
+                     std::string* output) {
+  const std::string command = "HERDTREK_TEST_SOUND=1 HOME='" + home + "' " + env + " /proc/" +
+                              std::to_string(getpid()) + "/exe --gtest_filter=" + filter;
+  return runCommand(command, output);
 }
 
 std::string captureHome(const std::string& capture) {

@@ -40,3 +40,9 @@ double bestMatch(const Audio& audio, const Audio& part, double seconds, double f
 // A fresh home folder whose .asoundrc sends ALSA's default device into the
 // file `capture`.
 std::string captureHome(const std::string& capture);
+
+// Runs the test named by `filter` of this very test program again, in a
+// child with the library's real sound drivers and HOME at `home`; `env` adds
+// further NAME=value words. Returns the exit status, output in `output`.
+int runWithRealSound(const std::string& filter, const std::string& home, const std::string& env,
+                     std::string* output);
