@@ -116,9 +116,9 @@ struct Band {
 };
 
 constexpr Band kNoBand = {0, 0, -1, -1};
-constexpr Band kUpperBand = {5, 5, 633, 15};
-constexpr Band kLowerBand = {5, 16, 633, 24};
-constexpr Band kWholeField = {5, 5, 633, 24};
+constexpr Band kUpperBand = {kBarFieldLeft, kBarFieldTop, kBarFieldRight, kBarUpperBandBottom};
+constexpr Band kLowerBand = {kBarFieldLeft, kBarUpperBandBottom + 1, kBarFieldRight, kBarFieldBottom};
+constexpr Band kWholeField = {kBarFieldLeft, kBarFieldTop, kBarFieldRight, kBarFieldBottom};
 
 bool isBand(const Band& band) { return band.x2 >= band.x1; }
 
@@ -184,7 +184,6 @@ void waitAsAsked(int halt) {
 // ---------------------------------------------------------------------------
 
 constexpr const char* kPaused = "paused";
-constexpr const char* kHelpTitle = "herdTrek";
 constexpr const char* kHelpKeys =
     "[f2] = new game, [f4] = enter password, [pause] = pause, [esc] = quit";
 constexpr const char* kHelpMission =
@@ -194,9 +193,9 @@ void showHelpPicture() {
   blit(gameroom, rbuffer, 0, 0, 0, 0, kRoomW, kRoomH);
   clear(gameroom);
   draw_sprite(gameroom, static_cast<BITMAP*>(game_imgdat[kHelpPicture].dat), 0, 0);
-  blit(gameroom, screen, 0, 0, kRoomScreenX, kRoomScreenY, kRoomW, kRoomH);
+  showInRoomArea(gameroom);
   clear(roomlayout);
-  statusbar(kHelpTitle, kBarCentre, kBarEraseAll, kBarPeekKey);
+  statusbar(kGameName, kBarCentre, kBarEraseAll, kBarPeekKey);
 }
 
 void showHelpKeys() {

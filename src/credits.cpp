@@ -26,7 +26,7 @@ struct CreditLine {
 };
 
 constexpr CreditLine kCreditLines[] = {
-    {0, "herdTrek"},
+    {0, kGameName},
     {10, kMakerLine},
     {20, kAuthorLine},
     {30, kWebLine},
@@ -39,7 +39,6 @@ constexpr int kEndPosition = 260;
 constexpr int kHeadRowBase = 390;
 constexpr int kHeadCentreX = kScreenW / 2;
 
-constexpr int kFadeSpeed = 2;
 constexpr int kSampleVolume = 255;
 constexpr int kMusicVolumeStart = 225;
 constexpr int kMusicVolumeStep = 11;

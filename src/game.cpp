@@ -102,13 +102,6 @@ namespace {
 
 constexpr int kDotBit = 4;  // a random value with this bit set makes a dot
 
-constexpr int kFrameLeft = 4;  // the status-bar frame around the text field
-constexpr int kFrameTop = 4;
-constexpr int kFrameRight = 634;
-constexpr int kFrameBottom = 25;
-
-constexpr const char* kGameName = "herdTrek";
-
 struct TitleText {
   int tick;
   const char* text;
@@ -125,8 +118,6 @@ constexpr TitleText kTitleTexts[] = {
     {1800, "cows walk among us"},
 };
 constexpr int kTitleTextLastTick = 2100;
-
-void showRoomArea() { blit(gameroom, screen, 0, 0, kRoomScreenX, kRoomScreenY, kRoomW, kRoomH); }
 
 RGB* gamePalette() { return static_cast<RGB*>(game_imgdat[kGamePalette].dat); }
 
@@ -317,7 +308,7 @@ void setupWorm() {
   clear_to_color(gameroom, kColourBlack);
   clear_to_color(roomlayout, kColourBlack);
   clear_to_color(boundaries, kColourBlack);
-  showRoomArea();
+  showInRoomArea(gameroom);
   waitRetrace();
   wormSpeed = 0;
   gravity = 1;
@@ -332,7 +323,7 @@ void setupWorm() {
   wormy = 0;
   wormFrame = 1;
   wormHeading = 1;
-  rect(screen, kFrameLeft, kFrameTop, kFrameRight, kFrameBottom, kColourFrame);
+  rect(screen, kBarFrameLeft, kBarFrameTop, kBarFrameRight, kBarFrameBottom, kColourFrame);
   statusbar(kGameName, kBarCentre, kBarKeep, kBarNoWait);
 }
 
@@ -350,7 +341,7 @@ void titlestory() {
   drawStoryTick(tstory);
   tstory = tstory == storyLastTick() ? 0 : tstory + 1;
   waitRetrace();
-  showRoomArea();
+  showInRoomArea(gameroom);
 }
 
 // ---------------------------------------------------------------------------
@@ -374,7 +365,7 @@ constexpr int kCharacterMask = 0xff;
 void showJoke() {
   clear_to_color(gameroom, kColourBlack);
   draw_sprite(gameroom, static_cast<BITMAP*>(game_imgdat[kJokePicture].dat), 0, 0);
-  showRoomArea();
+  showInRoomArea(gameroom);
   statusbar(kJokeMessage, kBarCentre, kBarKeep, kBarTakeKey);
   clear_to_color(roomlayout, kColourBlack);
 }
@@ -412,10 +403,6 @@ void password() {
 // ---------------------------------------------------------------------------
 // The end of the game phase
 // ---------------------------------------------------------------------------
-
-namespace {
-constexpr int kFadeSpeed = 2;
-}
 
 // game_theme and muu go one by one: their files stay loaded to the end, so
 // nothing frees them a second time. Everything released is forgotten too.

@@ -17,6 +17,17 @@ constexpr int kRoomH = 420;
 constexpr int kRoomScreenX = 4;   // where the room area sits on the screen
 constexpr int kRoomScreenY = 35;
 
+// The status bar: a frame, and inside it the text field of two bands
+constexpr int kBarFrameLeft = 4;
+constexpr int kBarFrameTop = 4;
+constexpr int kBarFrameRight = 634;
+constexpr int kBarFrameBottom = 25;
+constexpr int kBarFieldLeft = 5;
+constexpr int kBarFieldTop = 5;
+constexpr int kBarFieldRight = 633;
+constexpr int kBarFieldBottom = 24;
+constexpr int kBarUpperBandBottom = 15;  // the lower band starts on the next row
+
 // ---------------------------------------------------------------------------
 // Palette indices the game draws with (game.dat object 0)
 // ---------------------------------------------------------------------------
@@ -26,6 +37,9 @@ constexpr int kColourFrame = 15;       // the status-bar frame
 constexpr int kColourMessage = 223;    // every status-bar message
 constexpr int kColourError = 253;      // the "text too long" error
 constexpr int kColourCredits = 215;    // credit lines (credit.dat palette)
+
+// Both fades to black, at the end of the game phase and of the credits
+constexpr int kFadeSpeed = 2;
 
 // ---------------------------------------------------------------------------
 // The status bar's arguments: statusbar(text, row, clear, halt)
@@ -115,6 +129,14 @@ constexpr int attrvolm = 225;  // music on the title screen after a game
 constexpr int startvols = 215; // samples for the opening and the first title screen
 constexpr int startvolm = 225; // music for the opening and the first title screen
 
+// Every sound effect plays once as recorded: full volume, centre pan, normal pitch
+constexpr int kEffectVolume = 255;
+constexpr int kCentrePan = 128;
+constexpr int kRecordedPitch = 1000;
+inline void playOnce(SAMPLE* sample) {
+  play_sample(sample, kEffectVolume, kCentrePan, kRecordedPitch, FALSE);
+}
+
 // ---------------------------------------------------------------------------
 // Loaded resource files (owners of every object below)
 // ---------------------------------------------------------------------------
@@ -156,6 +178,11 @@ extern BITMAP* boundaries;  // the collision map of the room in play; never show
 extern BITMAP* rbuffer;     // the frame saved by the help command
 extern BITMAP* roombuffer;  // the frames of the zoom transitions
 
+// Every picture of the room area is composed off screen and shown in one copy.
+inline void showInRoomArea(BITMAP* frame) {
+  blit(frame, screen, 0, 0, kRoomScreenX, kRoomScreenY, kRoomW, kRoomH);
+}
+
 // Object positions in the resource files
 constexpr int kGamePalette = 0;
 constexpr int kHelpPicture = 1;
@@ -169,6 +196,7 @@ constexpr int kRooms = 6;
 // Who made the game: shown by the title screen and the credits (at most 25
 // characters, the width of the credits' text strip)
 // ---------------------------------------------------------------------------
+constexpr const char* kGameName = "herdTrek";  // also the window's title
 constexpr const char* kMakerLine = "tolva games 2025";
 constexpr const char* kAuthorLine = "herded by ansa tolva";
 constexpr const char* kWebLine = "www.tolvagames.example";

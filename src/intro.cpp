@@ -57,10 +57,6 @@ constexpr int kSkippedTitleShiftX = -10;  // the standing title sits a little up
 constexpr int kSkippedTitleShiftY = -1;
 constexpr int kTitleHoldMs = 3250;
 
-constexpr int kSampleVolume = 255;
-constexpr int kSamplePan = 128;
-constexpr int kSampleFrequency = 1000;
-
 struct Rect {
   int x, y, w, h;
 };
@@ -73,10 +69,6 @@ DATAFILE* sfxdat = nullptr;
 BITMAP* buffer = nullptr;  // every frame of the opening is composed here
 
 BITMAP* picture(int object) { return static_cast<BITMAP*>(introdat[object].dat); }
-
-void playOnce(SAMPLE* sample) {
-  play_sample(sample, kSampleVolume, kSamplePan, kSampleFrequency, FALSE);
-}
 
 void showBuffer() { blit(buffer, screen, 0, 0, 0, 0, kScreenW, kScreenH); }
 

@@ -7,11 +7,6 @@ namespace {
 constexpr const char* kLoadingText = "loading level...";
 constexpr const char* kVictoryText = "victory!";
 
-// Samples are played as recorded: full volume, centre pan, normal pitch, once.
-constexpr int kSampleVolume = 255;
-constexpr int kSamplePan = 128;
-constexpr int kSamplePitch = 1000;
-
 // ---------------------------------------------------------------------------
 // The rooms
 // ---------------------------------------------------------------------------
@@ -104,14 +99,10 @@ void drawZoomed(BITMAP* target, BITMAP* picture, int frame) {
   if (!r.empty()) stretch_sprite(target, picture, r.x, r.y, r.w, r.h);
 }
 
-void showRoomArea(BITMAP* frame) {
-  blit(frame, screen, 0, 0, kRoomScreenX, kRoomScreenY, frame->w, frame->h);
-}
-
 void zoomFrame(int frame) {
   clear_to_color(roombuffer, kColourBlack);
   drawZoomed(roombuffer, roomlayout, frame);
-  showRoomArea(roombuffer);
+  showInRoomArea(roombuffer);
   delay(kZoomFrameMs);
 }
 
@@ -134,7 +125,7 @@ void shrinkFinalRoom() {
     clear_to_color(gameroom, kColourBlack);
     draw_sprite(gameroom, theendbg, 0, 0);
     drawZoomed(gameroom, roomlayout, frame);
-    showRoomArea(gameroom);
+    showInRoomArea(gameroom);
     delay(kZoomFrameMs);
   }
 }
@@ -143,7 +134,7 @@ void scrollFrame(int frame) {
   clear_to_color(gameroom, kColourBlack);
   draw_sprite(gameroom, roomlayout, 0, 0);
   draw_sprite(gameroom, theendscroll, kScrollColumn, gameroom->h - frame);
-  showRoomArea(gameroom);
+  showInRoomArea(gameroom);
   waitRetrace();
   delay(kScrollFrameMs);
 }
@@ -151,7 +142,7 @@ void scrollFrame(int frame) {
 void psychoCowCries() {
   set_volume(kMooVols, kMooVolm);
   stop_midi();
-  play_sample(psychomuu, kSampleVolume, kSamplePan, kSamplePitch, FALSE);
+  playOnce(psychomuu);
 }
 
 void endingTuneStarts() {
@@ -208,7 +199,7 @@ void levelmission() {
 void missioncomplete() {
   const Completion& done = kCompletions[level - 1];
   set_volume(kGoalVols, kGoalVolm);
-  play_sample(*done.sample, kSampleVolume, kSamplePan, kSamplePitch, FALSE);
+  playOnce(*done.sample);
   delay(kGoalSoundMs);
   set_volume(gamevols, gamevolm);
 

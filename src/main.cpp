@@ -36,7 +36,7 @@ int main() {
 
   // The library must be up before files are loaded and bitmaps made.
   createRbuffer();
-  if (const char* why = loadGameResources()) return failStartup("herdTrek", why);
+  if (const char* why = loadGameResources()) return failStartup(kGameName, why);
   createRoombuffer();
 
   install_keyboard();
@@ -52,7 +52,7 @@ int main() {
   if (set_gfx_mode(GFX_AUTODETECT_WINDOWED, kScreenW, kScreenH, 0, 0) != 0) {
     return failStartup("herdTrek: cannot set the 640 x 480 graphics mode", allegro_error);
   }
-  set_window_title("herdTrek");
+  set_window_title(kGameName);
   installCloseButton();
   text_mode(-1);
   clear_keybuf();

@@ -91,8 +91,6 @@ BITMAP* imageForFrame(int frame) {
 // fraction of the cost.
 void composeRoom() { blit(roomlayout, gameroom, 0, 0, 0, 0, kRoomW, kRoomH); }
 
-void showRoom() { blit(gameroom, screen, 0, 0, kRoomScreenX, kRoomScreenY, kRoomW, kRoomH); }
-
 void drawFacing(BITMAP* image, int facing) {
   if (facing == kHeadingLeft)
     draw_sprite_h_flip(gameroom, image, wormx, wormy);
@@ -134,7 +132,7 @@ void drawTumble(int tframe) {
       break;
     }
   }
-  showRoom();
+  showInRoomArea(gameroom);
   // A full redraw is over in well under a millisecond today; one retrace
   // per pass lets every turn of the tumble be seen.
   waitRetrace();
@@ -185,19 +183,13 @@ constexpr const char* kBlub = "muuhuu *blub*";
 
 constexpr int kDrownSampleVolume = 255;
 constexpr int kDrownMusicVolume = 220;
-constexpr int kEffectVolume = 255;
-constexpr int kCentrePan = 128;
-constexpr int kRecordedPitch = 1000;
-
-void playOnce(SAMPLE* sample) { play_sample(sample, kEffectVolume, kCentrePan, kRecordedPitch, 0); }
-
 void cow_drown() {
   set_volume(kDrownSampleVolume, kDrownMusicVolume);
   playOnce(drown);
   composeRoom();
   // Upside down, never mirrored: a drowned cow floats belly up.
   draw_sprite_v_flip(gameroom, cow, wormx, wormy);
-  showRoom();
+  showInRoomArea(gameroom);
   giveUpTheRoom();
   statusbar(kBlub, kBarCentre, kBarEraseAll, kBarTakeKey);
   set_volume(gamevols, gamevolm);
@@ -246,7 +238,7 @@ void flightPass(int rise, int angle) {
   wormy += rise;
   composeRoom();
   rotate_sprite(gameroom, cow, wormx, wormy, itofix(angle));
-  showRoom();
+  showInRoomArea(gameroom);
   // Paced like the tumble, so the flight can be followed by eye.
   waitRetrace();
 }
@@ -274,11 +266,11 @@ void playFlipBook(const FlipBook& book) {
   for (int i = 0; i < book.count; ++i) {
     composeRoom();
     drawFacing(*book.pictures[i], wormHeadingold);
-    showRoom();
+    showInRoomArea(gameroom);
     delay(kPictureMillis);
   }
   composeRoom();
-  showRoom();
+  showInRoomArea(gameroom);
   giveUpTheRoom();
   stop_sample(sample);
   mourn();
@@ -346,7 +338,7 @@ void drawWorm() {
       (wormHeading == kHeadingLeft || wormHeading == kHeadingRight) ? wormHeading : wormHeadingold;
   composeRoom();
   if (BITMAP* image = imageForFrame(wormFrame)) drawFacing(image, facing);
-  showRoom();
+  showInRoomArea(gameroom);
   wormFrame = wormFrame + 1 > kLastFrame ? kFirstFrame : wormFrame + 1;
   waitRetrace();
 }
