@@ -12,9 +12,6 @@ constexpr const char* kVictoryText = "victory!";
 // ---------------------------------------------------------------------------
 
 struct RoomStart {
-  int room;           // the level put in play
-  int mapObject;      // game.dat object drawn into `boundaries`
-  int pictureObject;  // game.dat object drawn into `roomlayout`
   MIDI* const* tune;  // a tune of the room's own, started before it is drawn
   int gravity;
   int gravityh;
@@ -24,15 +21,15 @@ struct RoomStart {
   int speed;
 };
 
-// Chosen by `level` on entry, which is the room before the one to load.
+// Rooms 1..6, chosen by `level` on entry, which is the room before the one to load.
 constexpr RoomStart kRoomStarts[kRooms] = {
-    // room, collision map, picture, tune, gravity, gravityh, start x, y, letter, heading, speed
-    {1, roomMapObject(1), roomPictureObject(1), nullptr,          2, 1,  10,  15, 'r', kHeadingRight, 1},
-    {2, roomMapObject(2), roomPictureObject(2), nullptr,          2, 1, 470,  15, 'l', kHeadingLeft,  1},
-    {3, roomMapObject(3), roomPictureObject(3), nullptr,          2, 2, 580,  15, 'l', kHeadingLeft,  1},
-    {4, roomMapObject(4), roomPictureObject(4), nullptr,          2, 2,  30,   5, 'r', kHeadingRight, 1},
-    {5, roomMapObject(5), roomPictureObject(5), nullptr,          2, 2,  65, 300, 'r', kHeadingRight, 0},
-    {6, roomMapObject(6), roomPictureObject(6), &finalevel_theme, 2, 2,  25,  15, 'r', kHeadingRight, 0},
+    // tune, gravity, gravityh, start x, y, letter, heading, speed
+    {nullptr,          2, 1,  10,  15, 'r', kHeadingRight, 1},
+    {nullptr,          2, 1, 470,  15, 'l', kHeadingLeft,  1},
+    {nullptr,          2, 2, 580,  15, 'l', kHeadingLeft,  1},
+    {nullptr,          2, 2,  30,   5, 'r', kHeadingRight, 1},
+    {nullptr,          2, 2,  65, 300, 'r', kHeadingRight, 0},
+    {&finalevel_theme, 2, 2,  25,  15, 'r', kHeadingRight, 0},
 };
 
 // ---------------------------------------------------------------------------
@@ -166,10 +163,10 @@ void loadlevel() {
   clear_to_color(gameroom, kColourBlack);
 
   const RoomStart& start = kRoomStarts[level];
-  level = start.room;
+  level++;
   if (start.tune) play_midi(*start.tune, TRUE);
-  draw_sprite(boundaries, gameBitmap(start.mapObject), 0, 0);
-  draw_sprite(roomlayout, gameBitmap(start.pictureObject), 0, 0);
+  draw_sprite(boundaries, gameBitmap(roomMapObject(level)), 0, 0);
+  draw_sprite(roomlayout, gameBitmap(roomPictureObject(level)), 0, 0);
   gravity = start.gravity;
   gravityh = start.gravityh;
   wormx = start.x;
