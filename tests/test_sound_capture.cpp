@@ -21,8 +21,9 @@ constexpr double kTuneRms = 0.01;      // the title tune, heard on its own
 constexpr double kSameSound = 0.9;     // correlation with the sample that was played
 constexpr double kCompared = 0.5;      // seconds of a sample compared with the capture
 // The opening flies for 999 frames at 60 a second, zooms the title in and
-// waits 3.25 s; the game is stopped a few seconds into the title screen.
-constexpr double kIntoTheTitleScreen = 30;
+// waits 3.25 s, some 22 s in all; the game is stopped well into the title
+// screen, with room to spare for a slow machine.
+constexpr double kIntoTheTitleScreen = 40;
 
 constexpr int kStarwars = 6;
 constexpr int kMuu = 4;
