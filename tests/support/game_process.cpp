@@ -62,12 +62,17 @@ PrivateDisplay::PrivateDisplay() {
     const int number = 200 + (getpid() * 7 + attempt * 131) % 700;
     const std::string candidate = ":" + std::to_string(number);
     if (access(("/tmp/.X" + std::to_string(number) + "-lock").c_str(), F_OK) == 0) continue;
-    const pid_t pid = spawn({"Xvfb", candidate, "-screen", "0", "1024x768x24", "-nolisten", "tcp"},
-                            {}, "/dev/null", "/dev/null");
+    // -noreset: the server must not restart between one run's last client
+    // and the next run's first, or that run cannot open its display.
+    const pid_t pid = spawn(
+        {"Xvfb", candidate, "-screen", "0", "1024x768x24", "-nolisten", "tcp", "-noreset"}, {},
+        "/dev/null", "/dev/null");
     if (pid < 0) continue;
     for (int i = 0; i < 100 && !displayAnswers(candidate); i++)
       std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    if (displayAnswers(candidate)) {
+    // Still running: the server that answers is ours, not one started on
+    // the same number a moment earlier by another test.
+    if (displayAnswers(candidate) && waitpid(pid, nullptr, WNOHANG) == 0) {
       name_ = candidate;
       pid_ = pid;
     } else {
