@@ -189,7 +189,7 @@ const LayoutCase kLayoutCases[] = {
     {"HugeBitmap", datafile(1, object("BMP ", bitmap(8, 0x7FFF, 0x7FFF, 6))), "does not match"},
     {"BitmapOfUnknownDepth", datafile(1, object("BMP ", bitmap(7, 3, 2, 6))), "colour depth"},
     {"BitmapWithoutPixels", datafile(1, object("BMP ", bitmap(8, 0, 2, 0))), "without pixels"},
-    {"PaletteOutOfRange", datafile(1, object("PAL ", std::string(1020, '\x10') + "\x40\x10\x10\x00")),
+    {"PaletteOutOfRange", datafile(1, object("PAL ", std::string(1020, '\x10') + std::string("\x40\x10\x10\x00", 4))),
      "out of range"},
     {"ShortPalette", datafile(1, object("PAL ", kPaletteEntries.substr(0, 1000))), "wrong size"},
     {"SampleLongerThanData",
