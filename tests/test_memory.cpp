@@ -58,8 +58,9 @@ TEST(MemorySession, UnderValgrindNothingIsMisusedOrLost) {
     return;
   }
   if (runCommand("command -v valgrind >/dev/null") != 0) GTEST_SKIP() << "valgrind is missing";
-  if (std::getenv("ASAN_OPTIONS") && runCommand("ldd /proc/self/exe | grep -q libasan") == 0)
-    GTEST_SKIP() << "the sanitizer build is checked by the sanitizers";
+#if defined(__SANITIZE_ADDRESS__)
+  GTEST_SKIP() << "the sanitizers watch this build; valgrind cannot run beside them";
+#endif
   const std::string log = makeTempDir() + "/memcheck.txt";
   const std::string command = std::string(kInsideValgrind) +
                               "=1 valgrind --tool=memcheck --leak-check=full "

@@ -105,11 +105,15 @@ std::string makeGameFolder(const std::vector<std::string>& without) {
 
 GameRun runGame(const GameLaunch& launch) {
   std::vector<std::string> envp;
-  for (char** e = environ; *e; e++) {
-    const std::string var = *e;
-    if (var.rfind("DISPLAY=", 0) == 0) continue;
-    envp.push_back(var);
-  }
+  // The launch's own variables, DISPLAY among them, replace inherited ones.
+  auto replaced = [&](const std::string& var) {
+    if (var.rfind("DISPLAY=", 0) == 0) return true;
+    for (const auto& [name, value] : launch.env)
+      if (var.rfind(name + "=", 0) == 0) return true;
+    return false;
+  };
+  for (char** e = environ; *e; e++)
+    if (!replaced(*e)) envp.push_back(*e);
   if (!launch.display.empty()) envp.push_back("DISPLAY=" + launch.display);
   for (const auto& [name, value] : launch.env) envp.push_back(name + "=" + value);
 
