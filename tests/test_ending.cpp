@@ -42,7 +42,7 @@ class Ending : public ::testing::Test {
   void SetUp() override {
     loadGame();
     level = 6;
-    theendbg = solidPicture(kRoomW, kRoomH, kBackground);
+    theendbg = solidBitmap(kRoomW, kRoomH, kBackground);
     clear_to_color(roomlayout, kFinalRoom);
     set_volume(gamevols, gamevolm);
     play_midi(finalevel_theme, TRUE);
@@ -50,7 +50,7 @@ class Ending : public ::testing::Test {
 
   // A closing picture of the given height with a hole of index 0 in its middle.
   void scrollOf(int height) {
-    theendscroll = solidPicture(kScrollWidth, height, kScrollText);
+    theendscroll = solidBitmap(kScrollWidth, height, kScrollText);
     rectfill(theendscroll, 10, height / 2, 29, height / 2, kColourBlack);
   }
 
@@ -168,8 +168,8 @@ TEST_F(Ending, KeysDuringTheScrollAreDroppedAndVictoryWaitsForAFreshOne) {
   run({KEY_SPACE});
 
   EXPECT_TRUE(victoryAtTheKey);
-  EXPECT_EQ(keysLeft(), 0u) << "the last word took the scripted key, not a stale one";
-  EXPECT_TRUE(barEmpty());
+  EXPECT_EQ(scriptedKeysLeft(), 0u) << "the last word took the scripted key, not a stale one";
+  EXPECT_TRUE(barIsEmpty());
   EXPECT_EQ(gamecomplete, 1);
 }
 

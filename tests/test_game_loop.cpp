@@ -61,7 +61,7 @@ TEST_P(QuitAnswer, ConfirmsInPlayBackToTheTitleAndOnTheTitleOut) {
   bool backOnTitle = false;
   Keys keys = startGame() +
               Keys{{KEY_ESC, kPlaySteps},
-                   {answer, 0, [] { EXPECT_TRUE(statusBarShows("really quit? (y/n)")); }},
+                   {answer, 0, [] { EXPECT_TRUE(barShows("really quit? (y/n)")); }},
                    {KEY_ESC, kTitlePasses, [&] {
                       backOnTitle = level == 0;
                       EXPECT_EQ(level, 0);
@@ -145,7 +145,7 @@ TEST_F(GameLoop, EscThenF2OnTheTitleStartsNothingAndTheNextKeyIsReadAsUsual) {
                {KEY_ESC, kTitlePasses, [] {
                   EXPECT_EQ(level, 0);
                   EXPECT_LT(midi_pos, 0) << "no game tune";
-                  EXPECT_FALSE(statusBarShows("really quit? (y/n)"));
+                  EXPECT_FALSE(barShows("really quit? (y/n)"));
                 }},
                {KEY_Y}};
   play(keys);
@@ -190,7 +190,7 @@ TEST_F(GameLoop, AQuitGameReturnsToAFreshTitleScreenKeepingTheLastHeading) {
                       EXPECT_GE(tstory, 1);
                       EXPECT_LE(tstory, 7) << "the story starts from its first tick";
                       EXPECT_EQ(ttext, tstory);
-                      EXPECT_TRUE(statusBarShows("herdTrek"));
+                      EXPECT_TRUE(barShows("herdTrek"));
                       EXPECT_EQ(sampleVolume(), attrvols);
                       EXPECT_EQ(musicVolume(), attrvolm);
                       EXPECT_GE(midi_pos, 0) << "the title tune plays";

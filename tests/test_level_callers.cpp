@@ -13,8 +13,6 @@ namespace {
 
 constexpr const char* kLoading = "loading level...";
 
-BITMAP* object(int n) { return static_cast<BITMAP*>(game_imgdat[n].dat); }
-
 // One zoom frame as it stood on the screen during its 10 ms wait.
 struct Seen {
   bool roomEmpty;
@@ -68,7 +66,7 @@ TEST_F(Callers, NewGameGrowsRoomOneWithoutShrinkingAnything) {
   EXPECT_EQ(level, 1);
   EXPECT_EQ(zoomcheck, 0);
   EXPECT_EQ(missionWaits, 1);
-  EXPECT_TRUE(barEmpty());
+  EXPECT_TRUE(barIsEmpty());
 }
 
 TEST_F(Callers, PasswordStartShrinksAnEmptyPictureThenGrowsItsRoom) {
@@ -82,7 +80,7 @@ TEST_F(Callers, PasswordStartShrinksAnEmptyPictureThenGrowsItsRoom) {
   EXPECT_FALSE(frames[99].roomEmpty);
   EXPECT_EQ(level, 4);
   EXPECT_EQ(zoomcheck, 0);
-  EXPECT_TRUE(samePixels(roomlayout, object(roomPictureObject(4))));
+  EXPECT_TRUE(samePixels(roomlayout, gameBitmap(roomPictureObject(4))));
   EXPECT_EQ(missionWaits, 1);
 }
 
@@ -95,7 +93,7 @@ TEST_F(Callers, NextRoomAfterAMissionShrinksTheOldRoomAndGrowsTheNewOne) {
   int delays = 0;
   OwnedBitmap newRoomFrame1(create_bitmap(kRoomW, kRoomH));
   clear_to_color(newRoomFrame1.get(), kColourBlack);
-  stretch_sprite(newRoomFrame1.get(), object(roomPictureObject(3)), 6, 4, 618, 411);
+  stretch_sprite(newRoomFrame1.get(), gameBitmap(roomPictureObject(3)), 6, 4, 618, 411);
   watchWaits(
       [&](WaitKind kind) {
         if (kind != WaitKind::Delay) return;
@@ -166,7 +164,7 @@ TEST_F(Callers, KeysPressedDuringTheZoomsAndTheFallAreDropped) {
 
     EXPECT_EQ(retrace, retraces) << "the second load drew as many frames";
     EXPECT_EQ(missionKeyWaits, 1) << "the mission text waited for a fresh key";
-    EXPECT_EQ(keysLeft(), 0u);
+    EXPECT_EQ(scriptedKeysLeft(), 0u);
   }
 }
 

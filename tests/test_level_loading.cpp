@@ -35,8 +35,6 @@ constexpr RoomCase kRooms[] = {
     {5, 6, 2, 2, 25, 15, 'r', R, 0, true, "(revealed) defeat that evil silly psycho cow!"},
 };
 
-BITMAP* object(int n) { return static_cast<BITMAP*>(game_imgdat[n].dat); }
-
 class RoomTable : public ::testing::TestWithParam<RoomCase> {
  protected:
   void SetUp() override {
@@ -83,14 +81,14 @@ TEST_P(RoomTable, PutsTheRoomInPlayWithItsStartAndDropsTheCowOntoTheFloor) {
   EXPECT_EQ(wormHeadingold, c.heading);
   EXPECT_EQ(wormSpeed, c.speed);
   EXPECT_EQ(zoomcheck, 0);
-  EXPECT_TRUE(samePixels(boundaries, object(roomMapObject(c.room)))) << "collision map";
-  EXPECT_TRUE(samePixels(roomlayout, object(roomPictureObject(c.room)))) << "picture";
+  EXPECT_TRUE(samePixels(boundaries, gameBitmap(roomMapObject(c.room)))) << "collision map";
+  EXPECT_TRUE(samePixels(roomlayout, gameBitmap(roomPictureObject(c.room)))) << "picture";
   EXPECT_TRUE(cowStandsOnFloor()) << "cow at (" << wormx << ", " << wormy << ")";
 
   EXPECT_EQ(keyWaits, 1);
   EXPECT_TRUE(missionShown) << "the mission text waits for the key";
-  EXPECT_TRUE(barEmpty()) << "the key clears the mission text";
-  EXPECT_EQ(keysLeft(), 0u);
+  EXPECT_TRUE(barIsEmpty()) << "the key clears the mission text";
+  EXPECT_EQ(scriptedKeysLeft(), 0u);
 
   // Only the final room brings a tune of its own.
   EXPECT_EQ(midi_pos >= 0, c.ownTune) << "midi_pos " << midi_pos;

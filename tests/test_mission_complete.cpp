@@ -92,7 +92,7 @@ TEST_P(MissionComplete, SoundThenMessageThenTheNextRoomAndItsMission) {
   EXPECT_EQ(level, f.room + 1);
   EXPECT_EQ(zoomcheck, 0);
   EXPECT_EQ(gamecomplete, 0);
-  EXPECT_EQ(keysLeft(), 0u);
+  EXPECT_EQ(scriptedKeysLeft(), 0u);
 }
 
 INSTANTIATE_TEST_SUITE_P(RoomsOneToFive, MissionComplete, ::testing::ValuesIn(kMissions),

@@ -66,7 +66,7 @@ TEST(RealSound, FinalRoomEndsWithTheMoofAndTheEndingWithTheCry) {
   ASSERT_NE(digi_driver->id, DIGI_NONE) << "no digital sound driver";
   enterRoom(kRooms);
   // A closing picture long enough to reach the cry.
-  theendscroll = solidPicture(40, 150, 50);
+  theendscroll = solidBitmap(40, 150, 50);
 
   bool moofAtTheGoal = false, muuAtTheGoal = true;
   bool cryBefore = true, cryAfter = false;

@@ -77,19 +77,10 @@ TEST_F(Options, HelpDuringPlayShowsTwoLinesAndUsesTheKey) {
   bool upper = false, lower = false;
   observeWaits([&](WaitKind kind) {
     if (kind != WaitKind::Key) return;
-    BITMAP* lines = create_bitmap(kScreenW, 30);
-    clear_to_color(lines, kColourBlack);
-    textout_centre_ex(lines, font, "[f2] = new game, [f4] = enter password, [pause] = pause, [esc] = quit", 319,
-                      7, kColourMessage, -1);
-    textout_centre_ex(lines, font, "[f3] = level mission - Complete all the 5 levels to defeat the cows! ", 319,
-                      16, kColourMessage, -1);
-    upper = lower = true;
-    for (int y = 5; y <= 24; ++y)
-      for (int x = 5; x <= 633; ++x) {
-        const bool same = (getpixel(screen, x, y) == kColourMessage) == (getpixel(lines, x, y) == kColourMessage);
-        (y <= 15 ? upper : lower) &= same;
-      }
-    destroy_bitmap(lines);
+    upper = barShows("[f2] = new game, [f4] = enter password, [pause] = pause, [esc] = quit",
+                     kBarUpperCentre);
+    lower = barShows("[f3] = level mission - Complete all the 5 levels to defeat the cows! ",
+                     kBarLowerCentre);
   });
   const int before = roomPixelOnScreen(5, 5);
   options();

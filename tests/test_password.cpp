@@ -30,7 +30,7 @@ TEST_P(RoomPasswords, StartsAGameInItsRoom) {
   const RoomPassword& p = GetParam();
   bool started = false;
   Keys keys = Keys{{KEY_F4, kTitlePasses}} + typed(p.text) +
-              Keys{{KEY_ENTER, 0, [&] { EXPECT_TRUE(statusBarShows(p.text)); }},
+              Keys{{KEY_ENTER, 0, [&] { EXPECT_TRUE(barShows(p.text)); }},
                    {KEY_ENTER, 0, [&] {  // the room's mission text
                       started = true;
                       EXPECT_EQ(level, p.room);
@@ -70,10 +70,10 @@ TEST_P(RefusedEntry, SaysIncorrectAndTheTitleScreenGoesOn) {
   const Refused& r = GetParam();
   bool lookedBack = false;
   Keys keys = Keys{{KEY_F4, kTitlePasses}} + r.entry +
-              Keys{{KEY_ENTER, 0, [&] { EXPECT_TRUE(statusBarShows(r.shown)); }},
+              Keys{{KEY_ENTER, 0, [&] { EXPECT_TRUE(barShows(r.shown)); }},
                    {KEY_ESC, kTitlePasses, [&] {
                       lookedBack = true;
-                      EXPECT_TRUE(statusBarShows("password incorrect"));
+                      EXPECT_TRUE(barShows("password incorrect"));
                       EXPECT_EQ(level, 0);
                       EXPECT_EQ(startinglevel, 0);
                       EXPECT_LT(midi_pos, 0) << "no game was started";
@@ -98,7 +98,7 @@ TEST_F(Password, TheJokeShowsItsPictureAndMessageThenIsIncorrect) {
               Keys{{KEY_ENTER},
                    {KEY_SPACE, 0, [&] {
                       sawJoke = true;
-                      EXPECT_TRUE(statusBarShows("I belive we have an X-Files fanatic here!"));
+                      EXPECT_TRUE(barShows("I belive we have an X-Files fanatic here!"));
                       BITMAP* expected = create_bitmap(kRoomW, kRoomH);
                       clear_to_color(expected, 0);
                       draw_sprite(expected, static_cast<BITMAP*>(game_imgdat[kJokePicture].dat), 0, 0);
@@ -107,7 +107,7 @@ TEST_F(Password, TheJokeShowsItsPictureAndMessageThenIsIncorrect) {
                     }},
                    {KEY_ESC, 1, [&] {
                       sawVerdict = true;
-                      EXPECT_TRUE(statusBarShows("password incorrect"));
+                      EXPECT_TRUE(barShows("password incorrect"));
                       EXPECT_EQ(level, 0);
                     }},
                    {KEY_Y}};

@@ -159,12 +159,12 @@ TEST(TitleText, ShowsEachTextAtItsTickAndLeavesTheBarAloneBetween) {
     ttext = line.tick - 1;
     if (line.tick > 0) {
       titletext();
-      EXPECT_TRUE(statusBarShows("something else")) << "tick " << line.tick - 1;
+      EXPECT_TRUE(barShows("something else")) << "tick " << line.tick - 1;
     } else {
       ttext = 0;
     }
     titletext();
-    EXPECT_TRUE(statusBarShows(line.text)) << "tick " << line.tick;
+    EXPECT_TRUE(barShows(line.text)) << "tick " << line.tick;
     EXPECT_EQ(ttext, line.tick + 1);
   }
 }
@@ -175,7 +175,7 @@ TEST(TitleText, WrapsAfterTick2100AndWaitsOneMillisecondAPass) {
   titletext();
   EXPECT_EQ(ttext, 0);
   titletext();
-  EXPECT_TRUE(statusBarShows("herdTrek"));
+  EXPECT_TRUE(barShows("herdTrek"));
   EXPECT_EQ(waitsDone(WaitKind::Delay) - before, 2);
 }
 

@@ -20,7 +20,7 @@ class Zoom : public ::testing::Test {
  protected:
   void SetUp() override {
     createRoombuffer();
-    roomlayout = solidPicture(kRoomW, kRoomH, kPictureIndex);
+    roomlayout = solidBitmap(kRoomW, kRoomH, kPictureIndex);
     // Every frame is looked at where it is composed and where it is shown.
     watchWaits([this](WaitKind kind) {
       if (kind != WaitKind::Delay) return;

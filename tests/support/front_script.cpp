@@ -45,9 +45,6 @@ void onWait(WaitKind kind) {
     handOver();
 }
 
-constexpr int kFieldLeft = 5, kFieldTop = 5, kFieldRight = 633, kFieldBottom = 24;
-constexpr int kBarCentreX = 319, kBarCentredY = 11;
-
 int scancodeOf(char c) {
   if (c >= 'a' && c <= 'z') return KEY_A + (c - 'a');
   if (c >= '1' && c <= '9') return KEY_1 + (c - '1');
@@ -87,32 +84,6 @@ std::vector<ScriptedKey> typed(const std::string& text) {
   std::vector<ScriptedKey> keys;
   for (char c : text) keys.push_back({scancodeOf(c)});
   return keys;
-}
-
-bool statusBarShows(const char* text) {
-  BITMAP* expected = create_bitmap(kScreenW, kFieldBottom + 1);
-  clear_to_color(expected, kColourBlack);
-  textout_centre(expected, font, text, kBarCentreX, kBarCentredY, kColourMessage);
-  bool same = true;
-  for (int y = kFieldTop; y <= kFieldBottom && same; y++)
-    for (int x = kFieldLeft; x <= kFieldRight && same; x++)
-      same = getpixel(screen, x, y) == getpixel(expected, x, y);
-  destroy_bitmap(expected);
-  return same;
-}
-
-bool roomAreaShows(BITMAP* room) {
-  for (int y = 0; y < kRoomH; y++)
-    for (int x = 0; x < kRoomW; x++)
-      if (getpixel(screen, kRoomScreenX + x, kRoomScreenY + y) != getpixel(room, x, y))
-        return false;
-  return true;
-}
-
-BITMAP* solidBitmap(int w, int h, int colour) {
-  BITMAP* bmp = create_bitmap(w, h);
-  clear_to_color(bmp, colour);
-  return bmp;
 }
 
 namespace {

@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "support/screen_probe.h"
+
 struct ScriptedKey {
   int scancode;
   // 0: handed over when the game next waits for a key. Otherwise pressed once
@@ -40,15 +42,6 @@ class GameTest : public ::testing::Test {
 
 // Typing a text, one key per character (lower case, digits).
 std::vector<ScriptedKey> typed(const std::string& text);
-
-// Whether the status bar's text field shows exactly this one centred line.
-bool statusBarShows(const char* text);
-
-// Whether the room area of the screen shows exactly this bitmap.
-bool roomAreaShows(BITMAP* room);
-
-// A bitmap of one colour.
-BITMAP* solidBitmap(int w, int h, int colour);
 
 // An object of a fixture datafile: a palette, a bitmap, a short silent
 // sample or an empty tune.

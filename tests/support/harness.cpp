@@ -24,12 +24,15 @@ void loadGame() {
   createRoombuffer();
 }
 
+BITMAP* gameBitmap(int object) { return static_cast<BITMAP*>(game_imgdat[object].dat); }
+
 void pressKey(int scancode, int ascii) { simulate_keypress((scancode << 8) | ascii); }
 
-void scriptKeys(std::deque<int> scancodes) {
+void scriptKeys(std::deque<int> scancodes, std::function<void(WaitKind)> onWait) {
   scripted = std::move(scancodes);
-  useInstantWaits([](WaitKind kind) {
-    if (kind != WaitKind::Key || scripted.empty()) return;
+  useInstantWaits([onWait](WaitKind kind) {
+    if (onWait) onWait(kind);
+    if (kind != WaitKind::Key || scripted.empty() || keypressed()) return;
     pressKey(scripted.front(), scancode_to_ascii(scripted.front()));
     scripted.pop_front();
   });

@@ -5,19 +5,26 @@
 #include <allegro.h>
 
 #include <deque>
+#include <functional>
 #include <string>
+
+#include "platform/waits.h"
 
 // Loads game.dat, music.dat and sfx.dat from the game folder and creates the
 // work bitmaps, as start-up does. Fails the test when they cannot load.
 void loadGame();
 
+// A bitmap of the loaded game.dat, by its position.
+BITMAP* gameBitmap(int object);
+
 // Queues one key as the keyboard would: scancode and character.
 void pressKey(int scancode, int ascii = 0);
 
 // Keys handed to the game one at a time, only when it waits for a key and
-// none is queued (a status-bar wait, a readkey). Keys left over at the end of
-// a test are simply dropped.
-void scriptKeys(std::deque<int> scancodes);
+// none is queued (a status-bar wait, a readkey). Every wait is first shown to
+// `onWait`, which may queue a key of its own. Keys left over at the end of a
+// test are simply dropped.
+void scriptKeys(std::deque<int> scancodes, std::function<void(WaitKind)> onWait = {});
 std::size_t scriptedKeysLeft();
 
 // Runs a shell command and returns its exit status; output goes to `output`.

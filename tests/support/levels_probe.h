@@ -13,13 +13,9 @@
 #include "globals.h"
 #include "platform/waits.h"
 #include "support/harness.h"
+#include "support/screen_probe.h"
 
 namespace levels_probe {
-
-constexpr int kFieldLeft = 5, kFieldTop = 5, kFieldRight = 633, kFieldBottom = 24;
-constexpr int kCentreX = 319, kCentredTextY = 11;
-
-inline std::deque<int> pending;
 
 struct BitmapDeleter {
   void operator()(BITMAP* b) const { destroy_bitmap(b); }
@@ -54,15 +50,6 @@ inline Box drawnBounds(BITMAP* bmp) {
   return {left, top, right - left + 1, bottom - top + 1};
 }
 
-// Same size and the same index at every pixel.
-inline bool samePixels(BITMAP* a, BITMAP* b) {
-  if (a->w != b->w || a->h != b->h) return false;
-  for (int y = 0; y < a->h; y++)
-    for (int x = 0; x < a->w; x++)
-      if (a->line[y][x] != b->line[y][x]) return false;
-  return true;
-}
-
 // The 630 x 420 room area of the screen, copied into a bitmap of its own.
 inline OwnedBitmap grabRoomArea() {
   OwnedBitmap area(create_bitmap(kRoomW, kRoomH));
@@ -70,24 +57,7 @@ inline OwnedBitmap grabRoomArea() {
   return area;
 }
 
-inline bool roomAreaShows(BITMAP* picture) { return samePixels(grabRoomArea().get(), picture); }
-
 inline bool roomAreaEmpty() { return drawnBounds(grabRoomArea().get()).w == 0; }
-
-// The status bar's text field holds exactly this one centred message (an
-// empty text: nothing at all).
-inline bool barShows(const char* text) {
-  using namespace levels_probe;
-  OwnedBitmap expected(create_bitmap(kScreenW, kFieldBottom + 1));
-  clear_to_color(expected.get(), kColourBlack);
-  textout_centre_ex(expected.get(), font, text, kCentreX, kCentredTextY, kColourMessage, -1);
-  for (int y = kFieldTop; y <= kFieldBottom; y++)
-    for (int x = kFieldLeft; x <= kFieldRight; x++)
-      if (getpixel(screen, x, y) != getpixel(expected.get(), x, y)) return false;
-  return true;
-}
-
-inline bool barEmpty() { return barShows(""); }
 
 // The collision code a palette index of the map means; 0 for free space.
 inline int mapCode(int index) {
@@ -132,17 +102,8 @@ inline Volumes currentVolumes() {
 // Every instant wait is first shown to `onWait`; when the game then waits for
 // a key and none is queued, the next of `keys` is pressed.
 inline void watchWaits(std::function<void(WaitKind)> onWait, std::deque<int> keys = {}) {
-  levels_probe::pending = std::move(keys);
-  useInstantWaits([onWait](WaitKind kind) {
-    if (onWait) onWait(kind);
-    auto& pending = levels_probe::pending;
-    if (kind != WaitKind::Key || pending.empty() || keypressed()) return;
-    pressKey(pending.front(), scancode_to_ascii(pending.front()));
-    pending.pop_front();
-  });
+  scriptKeys(std::move(keys), std::move(onWait));
 }
-
-inline std::size_t keysLeft() { return levels_probe::pending.size(); }
 
 // Puts a room in play the quiet way a restart does, answering its mission
 // text: the starting point of tests about what happens in the room.
@@ -151,11 +112,4 @@ inline void enterRoom(int room) {
   level = room - 1;
   zoomcheck = 0;
   loadlevel();
-}
-
-// A picture of one index all over.
-inline BITMAP* solidPicture(int w, int h, int index) {
-  BITMAP* bmp = create_bitmap(w, h);
-  clear_to_color(bmp, index);
-  return bmp;
 }

@@ -98,23 +98,3 @@ bool screenHas(int x1, int y1, int x2, int y2, int index) {
       if (getpixel(screen, x, y) == index) return true;
   return false;
 }
-
-namespace {
-constexpr int kFieldX1 = 5, kFieldY1 = 5, kFieldX2 = 633, kFieldY2 = 24;
-constexpr int kCentreX = 319;
-int centredRowY(int row) { return row == 3 ? 7 : row == 4 ? 16 : 11; }
-}  // namespace
-
-bool barShows(const char* text, int row) {
-  BITMAP* expected = create_bitmap(kScreenW, kFieldY2 + 1);
-  clear_to_color(expected, kColourBlack);
-  textout_centre_ex(expected, font, text, kCentreX, centredRowY(row), kColourMessage, -1);
-  bool same = true;
-  for (int y = kFieldY1; y <= kFieldY2 && same; ++y)
-    for (int x = kFieldX1; x <= kFieldX2 && same; ++x)
-      same = (getpixel(screen, x, y) == kColourMessage) == (getpixel(expected, x, y) == kColourMessage);
-  destroy_bitmap(expected);
-  return same;
-}
-
-bool barIsEmpty() { return !screenHas(kFieldX1, kFieldY1, kFieldX2, kFieldY2, kColourMessage); }

@@ -8,6 +8,7 @@
 #include <functional>
 
 #include "platform/waits.h"
+#include "support/screen_probe.h"
 
 // The test cow: every walking image is kTestCowW x kTestCowH, filled with its
 // own body colour and marked in its top-left pixel, so that a flip shows.
@@ -47,10 +48,3 @@ SeenCow cowAt(BITMAP* bmp, int x, int y);
 
 // True when any pixel of `index` lies in the rectangle of the screen.
 bool screenHas(int x1, int y1, int x2, int y2, int index);
-
-// True when the status bar's field shows exactly `text` as a centred line of
-// row 3, 4 or 5 and no other message ink.
-bool barShows(const char* text, int row = 5);
-
-// True when the field holds no message ink at all.
-bool barIsEmpty();

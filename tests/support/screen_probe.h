@@ -1,0 +1,24 @@
+// Reading back what the game shows: the status bar's text field and the room
+// area of the screen, compared with what they should hold pixel for pixel.
+#pragma once
+
+#include <allegro.h>
+
+#include "globals.h"
+
+// Whether the status bar shows exactly this one centred message: row 5 (the
+// default) across the whole field, row 3 or 4 in its own band. Every other
+// pixel of that part of the field must be cleared.
+bool barShows(const char* text, int row = kBarCentre);
+
+// Whether the whole text field is cleared.
+bool barIsEmpty();
+
+// Whether the room area of the screen shows exactly this 630 x 420 bitmap.
+bool roomAreaShows(BITMAP* room);
+
+// Same size and the same index at every pixel.
+bool samePixels(BITMAP* a, BITMAP* b);
+
+// A bitmap of one colour.
+BITMAP* solidBitmap(int w, int h, int colour);
