@@ -142,7 +142,20 @@ void drawDotBackground() {
 int storyTop() { return intro01->h; }                 // H1
 int barnHeight() { return intro04->h; }               // H4
 int barnWidth() { return intro04->w; }                // W4
-int turnRow() { return barnHeight() + 70; }           // where intro05 and intro06 turn
+
+// Where the pictures stand in the room area.
+constexpr int kSlideX = 15;           // intro01 slides down, then rises again
+constexpr int kSlideRiseFrom = 34;    // the row intro01 starts its rise from
+constexpr int kTextX = 35;            // intro02, below where intro01 rose to
+constexpr int kTextBelowSlide = 10;
+constexpr int kFieldX = -2;           // intro03
+constexpr int kFieldY = 70;
+constexpr int kBarnX = 100;           // intro04
+constexpr int kBarnY = 35;
+constexpr int kTurnBelowBarn = 70;    // intro05 and intro06 walk and turn this far below H4
+constexpr int kCowBackFrom = -30;     // intro05 comes back from past the left edge
+
+int turnRow() { return barnHeight() + kTurnBelowBarn; }
 
 constexpr int kStoryFlashColour = 213;   // the flash runs down a ramp to this index
 constexpr int kStoryFlashTicks = 24;     // ticks of the flash at the end of the first turn
@@ -151,11 +164,11 @@ constexpr int kStoryGlowColour = 215;    // the second turn starts from this ind
 constexpr int kStoryGlowTicks = 24;
 constexpr int kQuarterTurn = 64;         // the library's angles: 256 to a full turn
 
-void slideDown(int dt, int) { draw_sprite(gameroom, intro01, 15, dt - storyTop()); }
-void riseUp(int dt, int) { draw_sprite(gameroom, intro01, 15, 34 - dt); }
-void overlayText(int, int) { draw_sprite(gameroom, intro02, 35, storyTop() + 10); }
-void showField(int, int) { draw_sprite(gameroom, intro03, -2, 70); }
-void drawBarn() { draw_sprite(gameroom, intro04, 100, 35); }
+void slideDown(int dt, int) { draw_sprite(gameroom, intro01, kSlideX, dt - storyTop()); }
+void riseUp(int dt, int) { draw_sprite(gameroom, intro01, kSlideX, kSlideRiseFrom - dt); }
+void overlayText(int, int) { draw_sprite(gameroom, intro02, kTextX, storyTop() + kTextBelowSlide); }
+void showField(int, int) { draw_sprite(gameroom, intro03, kFieldX, kFieldY); }
+void drawBarn() { draw_sprite(gameroom, intro04, kBarnX, kBarnY); }
 void showBarn(int, int) { drawBarn(); }
 
 void cowComesIn(int dt, int) {
@@ -165,7 +178,7 @@ void cowComesIn(int dt, int) {
 
 void cowGoesBack(int dt, int) {
   drawBarn();
-  draw_sprite(gameroom, intro05, dt - 30, turnRow());
+  draw_sprite(gameroom, intro05, kCowBackFrom + dt, turnRow());
 }
 
 void flashAndTurn(int dt, int length) {
@@ -177,7 +190,7 @@ void flashAndTurn(int dt, int length) {
   }
   drawBarn();
   if (left <= kStoryBarTicks)
-    rectfill(gameroom, 100, barnHeight(), barnWidth() + 100, barnHeight() + 35,
+    rectfill(gameroom, kBarnX, barnHeight(), kBarnX + barnWidth(), barnHeight() + kBarnY,
              kStoryFlashColour + left);
   rotate_sprite(gameroom, intro05, 0, turnRow(), itofix(dt));
 }
