@@ -48,8 +48,8 @@ void writeFile(const std::string& path, const std::string& bytes) {
 
 std::string original(const char* file) { return readFile(std::string(HERDTREK_GAME_DIR) + "/" + file); }
 
-bool startupLoads(const char* file) {
-  return std::string(file) == "game.dat" || std::string(file) == "music.dat" || std::string(file) == "sfx.dat";
+bool startupLoads(const KindTable& table) {
+  return &table == &kGameDatTable || &table == &kMusicDatTable || &table == &kSfxDatTable;
 }
 
 void releaseGameResources() {
@@ -67,7 +67,7 @@ void releaseGameResources() {
 // music.dat and sfx.dat through the start-up loader, the sequences' files
 // with their own tables. Returns the refusal, or "" when it loaded.
 std::string checkAsTheGameDoes(const KindTable& table) {
-  if (startupLoads(table.file)) {
+  if (startupLoads(table)) {
     const char* why = loadGameResources();
     const std::string refusal = why ? why : "";
     releaseGameResources();
