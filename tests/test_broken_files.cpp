@@ -3,6 +3,7 @@
 // loads and is used as it is. Nothing crashes and nothing hangs, in-process
 // and in the real binary.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -223,10 +224,14 @@ TEST_P(Layout, IsJudgedBeforeTheLibraryReadsIt) {
 INSTANTIATE_TEST_SUITE_P(HandMade, Layout, ::testing::ValuesIn(kLayoutCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
-TEST(Layout, MissingAndUnreadableFilesAreToldApart) {
+TEST(Layout, MissingFilesAndOtherThingsInTheirPlaceAreRefused) {
   const std::string folder = makeTempDir();
   EXPECT_EQ(datafileLayoutFault((folder + "/none.dat").c_str()), "missing");
-  EXPECT_NE(datafileLayoutFault(folder.c_str()), "");  // a folder where a file should be
+  EXPECT_EQ(datafileLayoutFault(folder.c_str()), "not a plain file");
+  // Opening a pipe would wait for a writer: it must be refused, not opened.
+  const std::string pipe = folder + "/pipe.dat";
+  ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
+  EXPECT_EQ(datafileLayoutFault(pipe.c_str()), "not a plain file");
 }
 
 TEST(Layout, EveryBuiltFileIsSound) {

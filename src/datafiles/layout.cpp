@@ -1,6 +1,7 @@
 #include "datafiles/layout.h"
 
 #include <allegro.h>
+#include <sys/stat.h>
 
 #include <cerrno>
 #include <cstdint>
@@ -249,8 +250,14 @@ std::string atObject(int index, const char* fault) {
 }  // namespace
 
 std::string datafileLayoutFault(const char* file) {
+  // A folder or a pipe in the file's place: opening a pipe would wait for a
+  // writer that never comes.
+  struct stat info;
+  if (stat(file, &info) != 0)
+    return errno == ENOENT ? "missing" : std::string("cannot be read (") + std::strerror(errno) + ")";
+  if (!S_ISREG(info.st_mode)) return "not a plain file";
   std::unique_ptr<std::FILE, FileCloser> f(std::fopen(file, "rb"));
-  if (!f) return errno == ENOENT ? "missing" : std::string("cannot be read (") + std::strerror(errno) + ")";
+  if (!f) return std::string("cannot be read (") + std::strerror(errno) + ")";
   long size = -1;
   if (std::fseek(f.get(), 0, SEEK_END) == 0) size = std::ftell(f.get());
   if (size < 0 || std::fseek(f.get(), 0, SEEK_SET) != 0) return "cannot be read";
