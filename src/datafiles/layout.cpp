@@ -12,10 +12,9 @@
 
 namespace {
 
-// The library's own file magics (F_NOPACK_MAGIC, F_PACK_MAGIC, DAT_MAGIC).
-constexpr std::uint32_t kUnpackedMagic = 0x736C682EU;  // "slh."
-constexpr std::uint32_t kPackedMagic = 0x736C6821U;    // "slh!"
-constexpr std::uint32_t kDatafileMagic = 0x414C4C2EU;  // "ALL."
+constexpr std::uint32_t kUnpackedMagic = F_NOPACK_MAGIC;  // "slh."
+constexpr std::uint32_t kPackedMagic = F_PACK_MAGIC;      // "slh!"
+constexpr std::uint32_t kDatafileMagic = DAT_MAGIC;       // "ALL."
 
 // Object contents the library parses itself; ours are only these four, and
 // every other parsed kind is refused rather than trusted.
