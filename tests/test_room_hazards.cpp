@@ -32,9 +32,10 @@ const Hazard kHazards[] = {
     // Over the mine, then on into the frozen puddle.
     {"frozenpuddle", 5, {{0, KEY_RIGHT}, {2, KEY_RIGHT}, {40, KEY_UP}}, kMapIce},
     // Jumping the mine too early in the lair: the rise meets the icicles.
-    {"icicles", 6, {{0, KEY_RIGHT}, {130, KEY_RIGHT}, {148, KEY_UP}}, kMapIce},
-    // Jumping short of the lair's second ledge: down into the lava floor.
-    {"lavafloor", 6, {{0, KEY_RIGHT}, {130, KEY_RIGHT}, {155, KEY_UP}}, kMapLava},
+    {"icicles", 6, {{20, KEY_RIGHT}, {150, KEY_RIGHT}, {168, KEY_UP}}, kMapIce},
+    // Over the mine in the lair, but no leap after it: off the ledge into the
+    // lava floor.
+    {"lavafloor", 6, {{20, KEY_RIGHT}, {150, KEY_RIGHT}, {182, KEY_UP}}, kMapLava},
 };
 
 void PrintTo(const Hazard& h, std::ostream* os) { *os << h.name; }

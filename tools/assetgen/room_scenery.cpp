@@ -283,15 +283,29 @@ void torchProp(const Prop& p, BITMAP* pic) {
   circlefill(pic, p.x, p.y - 19, 2, kFire[5]);
 }
 
+// A board `halfWidth` either side of a stake, its top `height` above the ground.
+void signBoard(const Prop& p, BITMAP* pic, int halfWidth, int height) {
+  rectfill(pic, p.x - 1, p.y - 26, p.x + 1, p.y, kWood[2]);
+  rectfill(pic, p.x - halfWidth, p.y - height, p.x + halfWidth, p.y - 24, kWood[4]);
+  rect(pic, p.x - halfWidth, p.y - height, p.x + halfWidth, p.y - 24, kWood[1]);
+}
+
 void arrowProp(const Prop& p, BITMAP* pic, int way) {
   // A signpost: a board on a stake, its painted arrow showing the way.
-  rectfill(pic, p.x - 1, p.y - 26, p.x + 1, p.y, kWood[2]);
-  rectfill(pic, p.x - 16, p.y - 38, p.x + 16, p.y - 24, kWood[4]);
-  rect(pic, p.x - 16, p.y - 38, p.x + 16, p.y - 24, kWood[1]);
+  signBoard(p, pic, 16, 38);
   const int tip = p.x + way * 11, tail = p.x - way * 10;
   hline(pic, tail, p.y - 31, tip, kWhite);
   hline(pic, tail, p.y - 30, tip, kWhite);
   triangle(pic, tip + way * 3, p.y - 31, tip - way * 3, p.y - 36, tip - way * 3, p.y - 25, kWhite);
+}
+
+// The same signpost telling the cow to jump: its arrow leaps up and over to
+// the left.
+void arrowJumpProp(const Prop& p, BITMAP* pic) {
+  signBoard(p, pic, 12, 44);
+  arc(pic, p.x, p.y - 28, itofix(16), itofix(112), 8, kWhite);
+  arc(pic, p.x, p.y - 28, itofix(16), itofix(112), 9, kWhite);
+  triangle(pic, p.x - 9, p.y - 35, p.x - 3, p.y - 30, p.x - 10, p.y - 28, kWhite);
 }
 
 void arrowLeftProp(const Prop& p, BITMAP* pic) { arrowProp(p, pic, -1); }
@@ -314,6 +328,7 @@ constexpr PropPainter kProps[] = {
     {"tree", treeProp},         {"house", houseProp},         {"tower", towerProp},
     {"stalactites", stalactitesProp}, {"gantry", gantryProp}, {"crystals", crystalsProp},
     {"torch", torchProp},       {"arrowleft", arrowLeftProp}, {"arrowright", arrowRightProp},
+    {"arrowjump", arrowJumpProp},
     {"chain", chainProp},
 };
 
