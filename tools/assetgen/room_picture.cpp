@@ -219,8 +219,14 @@ void paintMine(const Shape& s, BITMAP* pic) {
       for (const MinePaint& p : kPaints)
         if (kMineArt[y][x] == p.key) putpixel(pic, s.x + x, s.y + y, p.colour);
   // The lamp's glow spills a little into the air above.
-  putpixel(pic, s.x + 4, s.y - 1, kFire[4]);
-  putpixel(pic, s.x + 5, s.y - 1, kFire[4]);
+  hline(pic, s.x + 3, s.y - 1, s.x + 6, kFire[4]);
+  hline(pic, s.x + 4, s.y - 2, s.x + 5, kFire[3]);
+  // A red warning pennant on a wire beside it: a mine is too small to see in
+  // a glance, its flag is not.
+  constexpr int kWireH = 16;
+  const int wire = s.x - 2;
+  vline(pic, wire, s.y - kWireH, s.y + kMineH - 1, kMetal[4]);
+  triangle(pic, wire + 1, s.y - kWireH, wire + 8, s.y - kWireH + 3, wire + 1, s.y - kWireH + 6, kEyeRed);
 }
 
 void paintShape(const Shape& s, BITMAP* map, BITMAP* pic) {
