@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "bench/first_frame.h"
+#include "game_host.h"
 #include "globals.h"
 #include "platform/waits.h"
 
@@ -161,19 +162,10 @@ int main(int argc, char** argv) {
   // Started before the library is up here, so both do not share a screen.
   const StartFigures start = measureStart(HERDTREK_BINARY, ".");
 
-  if (allegro_init() != 0) return 1;
-  createRbuffer();
-  if (const char* why = loadGameResources()) {
+  if (const char* why = startGameHost(DIGI_AUTODETECT, MIDI_AUTODETECT)) {
     std::fprintf(stderr, "herdtrek-bench: %s\n", why);
     return 1;
   }
-  createRoombuffer();
-  install_keyboard();
-  install_timer();
-  install_sound(DIGI_AUTODETECT, MIDI_AUTODETECT, nullptr);
-  set_color_depth(8);
-  if (set_gfx_mode(GFX_AUTODETECT_WINDOWED, kScreenW, kScreenH, 0, 0) != 0) return 1;
-  text_mode(-1);
 
   benchmark::Initialize(&argc, argv);
   FigureReporter reporter;

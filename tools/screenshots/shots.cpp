@@ -8,6 +8,7 @@
 #include <functional>
 #include <string>
 
+#include "game_host.h"
 #include "globals.h"
 #include "platform/waits.h"
 
@@ -92,23 +93,15 @@ void shootTitle() {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc != 2 || allegro_init() != 0) {
-    std::fprintf(stderr, "usage: herdtrek-shots OUT_DIR (with a display)\n");
+  if (argc != 2) {
+    std::fprintf(stderr, "usage: herdtrek-shots OUT_DIR (in the game folder, with a display)\n");
     return 2;
   }
   outDir = argv[1];
-  createRbuffer();
-  if (const char* why = loadGameResources()) {
+  if (const char* why = startGameHost(DIGI_NONE, MIDI_NONE)) {
     std::fprintf(stderr, "herdtrek-shots: %s\n", why);
     return 1;
   }
-  createRoombuffer();
-  install_keyboard();
-  install_timer();
-  install_sound(DIGI_NONE, MIDI_NONE, nullptr);
-  set_color_depth(8);
-  if (set_gfx_mode(GFX_AUTODETECT_WINDOWED, kScreenW, kScreenH, 0, 0) != 0) return 1;
-  text_mode(-1);
 
   shootOpening();
   shootRooms();
