@@ -7,7 +7,6 @@
 #include <vector>
 
 #include "globals.h"
-#include "support/damage_runs.h"
 #include "support/game_process.h"
 
 namespace {

@@ -370,11 +370,9 @@ TEST(InstalledPackage, StartsFromAPlayersFolderQuitsThroughItsKeysAndLeavesNothi
     launch.display = display.name();
     launch.env = {{"HOME", home}};
     launch.timeoutSeconds = 120;
-    // Escape skips the opening, asks to quit on the title screen and ends
-    // the credits; y confirms the quit. Repeated, it fits every phase.
     launch.drive = [&](pid_t) {
       const std::string window = findGameWindow(display.name());
-      if (!window.empty()) typeKeys(display.name(), window, {"Escape", "y"});
+      if (!window.empty()) typeQuitKeys(display.name(), window);
     };
     launch.pollSeconds = 1.5;
     const GameRun run = runGame(launch);

@@ -11,11 +11,9 @@
 
 namespace {
 
-// Escape skips the opening, asks to quit on the title screen and, at the
-// credits, ends the slide and the wait; y confirms the quit prompt.
 void quitThroughEveryPhase(const std::string& display) {
   const std::string window = findGameWindow(display);
-  if (!window.empty()) typeKeys(display, window, {"Escape", "y"});
+  if (!window.empty()) typeQuitKeys(display, window);
 }
 
 int lineCount(const std::string& text) {

@@ -1,10 +1,5 @@
 #include "support/damage_runs.h"
 
-// Xlib is reached through dlopen: the test programs do not link it, and the
-// close request needs only these few calls.
-#include <X11/Xlib.h>
-#include <dlfcn.h>
-
 #include <chrono>
 #include <fstream>
 
@@ -18,32 +13,6 @@ constexpr double kPollSeconds = 0.4;
 // title screen's quit and the credits, where credit.dat is read.
 constexpr double kKeysBeforeCloseSeconds = 15;
 
-struct Xlib {
-  Display* (*openDisplay)(const char*);
-  Atom (*internAtom)(Display*, const char*, Bool);
-  Status (*sendEvent)(Display*, Window, Bool, long, XEvent*);
-  int (*flush)(Display*);
-  int (*closeDisplay)(Display*);
-};
-
-const Xlib* xlib() {
-  static Xlib calls{};
-  static bool loaded = false;
-  if (!loaded) {
-    loaded = true;
-    void* library = dlopen("libX11.so.6", RTLD_NOW | RTLD_LOCAL);
-    if (!library) return nullptr;
-    calls.openDisplay = reinterpret_cast<decltype(calls.openDisplay)>(dlsym(library, "XOpenDisplay"));
-    calls.internAtom = reinterpret_cast<decltype(calls.internAtom)>(dlsym(library, "XInternAtom"));
-    calls.sendEvent = reinterpret_cast<decltype(calls.sendEvent)>(dlsym(library, "XSendEvent"));
-    calls.flush = reinterpret_cast<decltype(calls.flush)>(dlsym(library, "XFlush"));
-    calls.closeDisplay = reinterpret_cast<decltype(calls.closeDisplay)>(dlsym(library, "XCloseDisplay"));
-  }
-  const bool complete =
-      calls.openDisplay && calls.internAtom && calls.sendEvent && calls.flush && calls.closeDisplay;
-  return complete ? &calls : nullptr;
-}
-
 // The opening's and the credits' own messages end with an empty line.
 bool isOneLine(std::string text) {
   while (!text.empty() && text.back() == '\n') text.pop_back();
@@ -55,24 +24,6 @@ bool endsWith(const std::string& text, const std::string& end) {
 }
 
 }  // namespace
-
-bool requestWindowClose(const std::string& display, const std::string& window) {
-  const Xlib* x = xlib();
-  if (!x || window.empty()) return false;
-  Display* d = x->openDisplay(display.c_str());
-  if (!d) return false;
-  XEvent event{};
-  event.xclient.type = ClientMessage;
-  event.xclient.window = std::stoul(window);
-  event.xclient.message_type = x->internAtom(d, "WM_PROTOCOLS", False);
-  event.xclient.format = 32;
-  event.xclient.data.l[0] = static_cast<long>(x->internAtom(d, "WM_DELETE_WINDOW", False));
-  event.xclient.data.l[1] = CurrentTime;
-  const Status sent = x->sendEvent(d, event.xclient.window, False, NoEventMask, &event);
-  x->flush(d);
-  x->closeDisplay(d);
-  return sent != 0;
-}
 
 DamagedRun runWithDamagedFile(const std::string& display, const std::string& file,
                               const std::string& bytes) {
@@ -92,7 +43,7 @@ DamagedRun runWithDamagedFile(const std::string& display, const std::string& fil
     if (window.empty()) return;
     const std::chrono::duration<double> running = std::chrono::steady_clock::now() - started;
     if (running.count() < kKeysBeforeCloseSeconds)
-      typeKeys(display, window, {"Escape", "y"});
+      typeQuitKeys(display, window);
     else
       closeSent = requestWindowClose(display, window) || closeSent;
   };

@@ -25,6 +25,3 @@ struct DamagedRun {
 // manager asks. Either way it must then end cleanly.
 DamagedRun runWithDamagedFile(const std::string& display, const std::string& file,
                               const std::string& bytes);
-
-// Sends the window the close request (WM_DELETE_WINDOW) of its close button.
-bool requestWindowClose(const std::string& display, const std::string& window);

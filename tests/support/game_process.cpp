@@ -1,5 +1,9 @@
 #include "support/game_process.h"
 
+// Xlib is reached through dlopen: the test programs do not link it, and the
+// close request needs only these few calls.
+#include <X11/Xlib.h>
+#include <dlfcn.h>
 #include <fcntl.h>
 #include <signal.h>
 #include <spawn.h>
@@ -53,6 +57,32 @@ pid_t spawn(const std::vector<std::string>& argv, const std::vector<std::string>
   if (posix_spawnp(&pid, args[0], &actions, nullptr, args.data(), vars.data()) != 0) pid = -1;
   posix_spawn_file_actions_destroy(&actions);
   return pid;
+}
+
+struct Xlib {
+  Display* (*openDisplay)(const char*);
+  Atom (*internAtom)(Display*, const char*, Bool);
+  Status (*sendEvent)(Display*, Window, Bool, long, XEvent*);
+  int (*flush)(Display*);
+  int (*closeDisplay)(Display*);
+};
+
+const Xlib* xlib() {
+  static Xlib calls{};
+  static bool loaded = false;
+  if (!loaded) {
+    loaded = true;
+    void* library = dlopen("libX11.so.6", RTLD_NOW | RTLD_LOCAL);
+    if (!library) return nullptr;
+    calls.openDisplay = reinterpret_cast<decltype(calls.openDisplay)>(dlsym(library, "XOpenDisplay"));
+    calls.internAtom = reinterpret_cast<decltype(calls.internAtom)>(dlsym(library, "XInternAtom"));
+    calls.sendEvent = reinterpret_cast<decltype(calls.sendEvent)>(dlsym(library, "XSendEvent"));
+    calls.flush = reinterpret_cast<decltype(calls.flush)>(dlsym(library, "XFlush"));
+    calls.closeDisplay = reinterpret_cast<decltype(calls.closeDisplay)>(dlsym(library, "XCloseDisplay"));
+  }
+  const bool complete =
+      calls.openDisplay && calls.internAtom && calls.sendEvent && calls.flush && calls.closeDisplay;
+  return complete ? &calls : nullptr;
 }
 
 }  // namespace
@@ -166,4 +196,26 @@ void typeKeys(const std::string& display, const std::string& window,
   std::string command = "DISPLAY=" + display + " xdotool windowfocus --sync " + window;
   for (const auto& k : keys) command += " key " + k;
   runCommand(command + " >/dev/null 2>&1");
+}
+
+void typeQuitKeys(const std::string& display, const std::string& window) {
+  typeKeys(display, window, {"Escape", "y"});
+}
+
+bool requestWindowClose(const std::string& display, const std::string& window) {
+  const Xlib* x = xlib();
+  if (!x || window.empty()) return false;
+  Display* d = x->openDisplay(display.c_str());
+  if (!d) return false;
+  XEvent event{};
+  event.xclient.type = ClientMessage;
+  event.xclient.window = std::stoul(window);
+  event.xclient.message_type = x->internAtom(d, "WM_PROTOCOLS", False);
+  event.xclient.format = 32;
+  event.xclient.data.l[0] = static_cast<long>(x->internAtom(d, "WM_DELETE_WINDOW", False));
+  event.xclient.data.l[1] = CurrentTime;
+  const Status sent = x->sendEvent(d, event.xclient.window, False, NoEventMask, &event);
+  x->flush(d);
+  x->closeDisplay(d);
+  return sent != 0;
 }

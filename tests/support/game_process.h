@@ -54,3 +54,11 @@ std::string findGameWindow(const std::string& display);
 // Focuses the window and types the keys (xdotool key names, e.g. "Escape").
 void typeKeys(const std::string& display, const std::string& window,
               const std::vector<std::string>& keys);
+
+// Escape skips the opening, asks to quit on the title screen and ends the
+// credits' slide and wait; y confirms the quit prompt. Typed again and again,
+// the pair leads a run from any phase to its farewell.
+void typeQuitKeys(const std::string& display, const std::string& window);
+
+// Sends the window the close request (WM_DELETE_WINDOW) of its close button.
+bool requestWindowClose(const std::string& display, const std::string& window);
