@@ -105,11 +105,17 @@ inline void watchWaits(std::function<void(WaitKind)> onWait, std::deque<int> key
   scriptKeys(std::move(keys), std::move(onWait));
 }
 
+// Loads a room the quiet way a death restart does: no zoom. Whoever calls it
+// answers the mission text's key wait.
+inline void loadRoomAsRestart(int room) {
+  level = room - 1;
+  zoomcheck = 0;
+  loadlevel();
+}
+
 // Puts a room in play the quiet way a restart does, answering its mission
 // text: the starting point of tests about what happens in the room.
 inline void enterRoom(int room) {
   scriptKeys({KEY_SPACE});
-  level = room - 1;
-  zoomcheck = 0;
-  loadlevel();
+  loadRoomAsRestart(room);
 }

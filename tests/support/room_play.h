@@ -16,6 +16,7 @@
 #include "globals.h"
 #include "platform/waits.h"
 #include "support/harness.h"
+#include "support/levels_probe.h"
 
 namespace room_play {
 
@@ -106,9 +107,7 @@ inline void answerWaits() {
 inline void enterRoom(int room) {
   answerWaits();
   roomInPlay = room;
-  level = room - 1;
-  zoomcheck = 0;
-  loadlevel();
+  loadRoomAsRestart(room);
 }
 
 // Runs the play loop: a key due at this step is pressed and read by
