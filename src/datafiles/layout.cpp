@@ -31,7 +31,20 @@ constexpr int kPaletteMaxComponent = 63;
 constexpr long kBitmapHeaderBytes = 6;        // depth, width, height
 constexpr long kSampleHeaderBytes = 8;        // bits, frequency, length
 constexpr int kMidiTracks = 32;
-constexpr long kMidiHeaderBytes = 2 + kMidiTracks * 4;  // divisions, track lengths
+constexpr long kMidiDivisionsBytes = 2;
+constexpr long kMidiTrackLengthBytes = 4;
+constexpr long kMidiHeaderBytes = kMidiDivisionsBytes + kMidiTracks * kMidiTrackLengthBytes;
+
+// The bytes of a MIDI track's events.
+constexpr unsigned char kVarLengthMore = 0x80;  // another byte of the number follows
+constexpr unsigned char kVarLengthBits = 0x7F;
+constexpr int kVarLengthMaxBytes = 4;
+constexpr unsigned char kStatusBit = 0x80;      // a status byte, not running status data
+constexpr unsigned char kCommandMask = 0xF0;
+constexpr unsigned char kProgramChange = 0xC0;  // these two carry one data byte, the rest two
+constexpr unsigned char kChannelPressure = 0xD0;
+constexpr unsigned char kSystemMessage = 0xF0;
+constexpr unsigned char kMeta = 0xFF, kSysex = 0xF0, kSysexEscape = 0xF7, kEndOfTrack = 0x2F;
 
 struct BitmapDepth {
   int bits;
@@ -139,14 +152,14 @@ const char* checkSample(Reader& in, long size) {
   return nullptr;
 }
 
-// Reads a MIDI variable-length number; at most four bytes.
+// A longer number than MIDI allows is a fault, not a number to keep reading.
 bool readVarLength(const std::vector<unsigned char>& t, std::size_t& at, long& value) {
   value = 0;
-  for (int i = 0; i < 4; i++) {
+  for (int i = 0; i < kVarLengthMaxBytes; i++) {
     if (at >= t.size()) return false;
     const unsigned char b = t[at++];
-    value = (value << 7) | (b & 0x7F);
-    if (!(b & 0x80)) return true;
+    value = (value << 7) | (b & kVarLengthBits);
+    if (!(b & kVarLengthMore)) return true;
   }
   return false;
 }
@@ -154,14 +167,13 @@ bool readVarLength(const std::vector<unsigned char>& t, std::size_t& at, long& v
 // The tune player walks a track by its events, not by its length, so every
 // event must lie inside the track and the track must end with End of Track.
 bool trackIsSound(const std::vector<unsigned char>& t) {
-  constexpr unsigned char kMeta = 0xFF, kSysex = 0xF0, kSysexEscape = 0xF7, kEndOfTrack = 0x2F;
   std::size_t at = 0;
   unsigned char running = 0;
   while (at < t.size()) {
     long delta, length;
     if (!readVarLength(t, at, delta) || at >= t.size()) return false;
     unsigned char status = t[at];
-    if (status & 0x80) {
+    if (status & kStatusBit) {
       at++;
     } else if (!running) {
       return false;
@@ -177,11 +189,12 @@ bool trackIsSound(const std::vector<unsigned char>& t) {
     } else if (status == kSysex || status == kSysexEscape) {
       if (!readVarLength(t, at, length) || length > static_cast<long>(t.size() - at)) return false;
       at += static_cast<std::size_t>(length);
-    } else if (status >= 0xF0) {
+    } else if (status >= kSystemMessage) {
       return false;  // no other system message belongs in a file
     } else {
       running = status;
-      const std::size_t data = (status & 0xF0) == 0xC0 || (status & 0xF0) == 0xD0 ? 1 : 2;
+      const unsigned char command = status & kCommandMask;
+      const std::size_t data = command == kProgramChange || command == kChannelPressure ? 1 : 2;
       if (data > t.size() - at) return false;
       at += data;
     }
@@ -192,12 +205,12 @@ bool trackIsSound(const std::vector<unsigned char>& t) {
 const char* checkMidi(Reader& in, long size) {
   int divisions;
   if (size < kMidiHeaderBytes || !in.s16(divisions)) return "a tune header cut short";
-  long used = 2;
+  long used = kMidiDivisionsBytes;
   std::vector<unsigned char> track;
   for (int i = 0; i < kMidiTracks; i++) {
     long length;
     if (!in.s32(length)) return "a tune header cut short";
-    used += 4;
+    used += kMidiTrackLengthBytes;
     if (length < 0 || length > size - used) return "a tune track that runs past the tune";
     track.resize(static_cast<std::size_t>(length));
     if (!in.bytes(track.data(), length)) return "a tune track cut short";
