@@ -12,6 +12,7 @@
 // ---------------------------------------------------------------------------
 constexpr int kScreenW = 640;  // the one graphics mode: 640 x 480, 8-bit
 constexpr int kScreenH = 480;
+constexpr int kColorDepth = 8;  // palette indices: every bitmap the game draws is 8-bit
 constexpr int kRoomW = 630;    // every room bitmap and work bitmap
 constexpr int kRoomH = 420;
 constexpr int kRoomScreenX = 4;   // where the room area sits on the screen

@@ -48,7 +48,7 @@ int main() {
   }
   set_volume(startvols, startvolm);
 
-  set_color_depth(8);
+  set_color_depth(kColorDepth);
   if (set_gfx_mode(GFX_AUTODETECT_WINDOWED, kScreenW, kScreenH, 0, 0) != 0) {
     return failStartup("herdTrek: cannot set the 640 x 480 graphics mode", allegro_error);
   }

@@ -17,18 +17,20 @@ const char* kindName(ObjectKind kind) {
   return "an object";
 }
 
+constexpr int kAnySize = -1;
+
 bool isBitmapOfSize(const DATAFILE& object, int w, int h) {
   if (object.type != DAT_BITMAP) return false;
-  const BITMAP* bmp = static_cast<const BITMAP*>(object.dat);
-  if (bitmap_color_depth(const_cast<BITMAP*>(bmp)) != 8) return false;
-  return w < 0 || (bmp->w == w && bmp->h == h);
+  BITMAP* bmp = static_cast<BITMAP*>(object.dat);
+  if (bitmap_color_depth(bmp) != kColorDepth) return false;
+  return w == kAnySize || (bmp->w == w && bmp->h == h);
 }
 
 bool hasKind(const DATAFILE& object, ObjectKind kind) {
   switch (kind) {
     case ObjectKind::Any: return true;
     case ObjectKind::Palette: return object.type == DAT_PALETTE;
-    case ObjectKind::Bitmap: return isBitmapOfSize(object, -1, -1);
+    case ObjectKind::Bitmap: return isBitmapOfSize(object, kAnySize, kAnySize);
     case ObjectKind::Room: return isBitmapOfSize(object, kRoomW, kRoomH);
     case ObjectKind::Sample: return object.type == DAT_SAMPLE;
     case ObjectKind::Midi: return object.type == DAT_MIDI;

@@ -10,7 +10,7 @@ const char* startGameHost(int digi, int midi) {
   install_keyboard();
   install_timer();
   install_sound(digi, midi, nullptr);
-  set_color_depth(8);
+  set_color_depth(kColorDepth);
   if (set_gfx_mode(GFX_AUTODETECT_WINDOWED, kScreenW, kScreenH, 0, 0) != 0)
     return "cannot open the 640 x 480 window";
   text_mode(-1);
