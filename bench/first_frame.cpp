@@ -10,6 +10,8 @@
 #include <chrono>
 #include <thread>
 
+#include "globals.h"
+
 namespace {
 
 using Clock = std::chrono::steady_clock;
@@ -18,10 +20,8 @@ constexpr double kGiveUpSeconds = 5.0;
 constexpr double kRunAfterFirstFrameSeconds = 3.0;
 
 bool anyPixelLit(Display* display, Window root) {
-  XWindowAttributes attributes;
-  XGetWindowAttributes(display, root, &attributes);
   // The game's window is mapped at the top left of a bare Xvfb screen.
-  XImage* image = XGetImage(display, root, 0, 0, 640, 480, AllPlanes, ZPixmap);
+  XImage* image = XGetImage(display, root, 0, 0, kScreenW, kScreenH, AllPlanes, ZPixmap);
   if (!image) return false;
   bool lit = false;
   for (int y = 0; y < image->height && !lit; y += 2)

@@ -24,7 +24,17 @@ namespace {
 using Clock = std::chrono::steady_clock;
 
 constexpr double kRunSeconds = 10.0;
-constexpr double kFrameMs = 1000.0 / 60.0;
+constexpr double kStepsPerSecond = 60.0;  // the retrace the game is paced by
+constexpr double kFrameMs = 1000.0 / kStepsPerSecond;
+
+// The goals the table holds each figure against.
+constexpr double kStepRateTolerance = 0.005 * kStepsPerSecond;
+constexpr double kMaxFrameOffsetMs = 2.0;
+constexpr double kMaxCpuPercent = 5.0;
+constexpr double kMaxDrawToBlit = 1.25;
+constexpr double kMaxCollisionPercentOfFrame = 1.0;
+constexpr double kMaxFirstFrameMs = 300.0;
+constexpr double kMaxPeakRssMb = 64.0;
 constexpr int kFloorY = 300;  // the bench room: a flat floor between two walls
 constexpr int kWallW = 10;
 
@@ -126,11 +136,11 @@ void measurePlayLoop() {
   const double p99 = offsets[offsets.size() * 99 / 100];
   const double rate = steps / wall;
   figures.push_back({"play loop steps per second", rate, "60 +- 0.5 %",
-                     std::fabs(rate - 60.0) <= 0.3});
+                     std::fabs(rate - kStepsPerSecond) <= kStepRateTolerance});
   figures.push_back({"frame interval, 99th pct. distance from 16.67 ms (ms)", p99, "<= 2",
-                     p99 <= 2.0});
+                     p99 <= kMaxFrameOffsetMs});
   figures.push_back({"CPU while the cow walks (% of a core)", 100 * cpu / wall, "<= 5",
-                     100 * cpu / wall <= 5.0});
+                     100 * cpu / wall <= kMaxCpuPercent});
 }
 
 void measureTitleLoop() {
@@ -146,7 +156,7 @@ void measureTitleLoop() {
   const double cpu = cpuSeconds() - cpuStart;
   const double wall = seconds(Clock::now() - start);
   figures.push_back({"CPU on the title screen (% of a core)", 100 * cpu / wall, "<= 5",
-                     100 * cpu / wall <= 5.0});
+                     100 * cpu / wall <= kMaxCpuPercent});
 }
 
 void printTable() {
@@ -174,17 +184,17 @@ int main(int argc, char** argv) {
   const double drawNs = reporter.nanos["BM_DrawWorm/min_time:1.000"];
   const double collisionNs = reporter.nanos["BM_CollisionStep"];
   figures.push_back({"drawWorm / bare 630x420 blit", drawNs / blitNs, "<= 1.25",
-                     drawNs / blitNs <= 1.25});
+                     drawNs / blitNs <= kMaxDrawToBlit});
   figures.push_back({"collision tests of one step (% of a frame)",
                      100 * collisionNs / (kFrameMs * 1e6), "< 1",
-                     collisionNs < kFrameMs * 1e6 / 100});
+                     100 * collisionNs / (kFrameMs * 1e6) < kMaxCollisionPercentOfFrame});
 
   measurePlayLoop();
   measureTitleLoop();
   figures.push_back({"start to the first frame of the opening (ms)", start.firstFrameMs, "<= 300",
-                     start.firstFrameMs >= 0 && start.firstFrameMs <= 300});
+                     start.firstFrameMs >= 0 && start.firstFrameMs <= kMaxFirstFrameMs});
   figures.push_back({"peak memory of the game (MB RSS)", start.peakRssMb, "<= 64",
-                     start.peakRssMb >= 0 && start.peakRssMb <= 64});
+                     start.peakRssMb >= 0 && start.peakRssMb <= kMaxPeakRssMb});
   printTable();
   return 0;
 }
