@@ -15,9 +15,8 @@
 
 namespace {
 
+using room_play::keyNameOf;
 using room_play::Press;
-
-constexpr int kMostSteps = 6000;  // 100 seconds of play at 60 steps a second
 
 // How far each way a key is moved. A key that still wins a second away either
 // side is untimed: its press falls in a long walk, and its window is reported
@@ -57,7 +56,7 @@ bool wins(int room, const std::vector<Press>& presses) {
   dummyOld = 0;
   clear_keybuf();
   room_play::enterRoom(room);
-  const room_play::Outcome outcome = room_play::play(presses, kMostSteps, 1);
+  const room_play::Outcome outcome = room_play::play(presses, room_play::kSolutionMostSteps, 1);
   return outcome.completed && outcome.deaths == 0;
 }
 
@@ -72,12 +71,6 @@ Window windowOf(int room, const std::vector<Press>& presses, size_t key) {
   return w;
 }
 
-const char* nameOf(int scancode) {
-  for (const room_play::KeyName& k : room_play::kKeyNames)
-    if (k.scancode == scancode) return k.name;
-  return "?";
-}
-
 class Fairness : public ::testing::TestWithParam<int> {
  protected:
   void SetUp() override { loadGame(); }
@@ -86,7 +79,7 @@ class Fairness : public ::testing::TestWithParam<int> {
 TEST_P(Fairness, EveryKeyOfTheSolutionHasARoomyWindow) {
   const int room = GetParam();
   std::string error;
-  const auto presses = room_play::readPresses(room_play::solutionPath(room), error);
+  const auto presses = room_play::readSolution(room, error);
   ASSERT_TRUE(error.empty()) << error;
   ASSERT_TRUE(wins(room, presses)) << "the solution as written does not win room " << room;
 
@@ -95,9 +88,9 @@ TEST_P(Fairness, EveryKeyOfTheSolutionHasARoomyWindow) {
     const Window w = windowOf(room, presses, key);
     const bool untimed = w.latest == kSearch && -w.earliest == kSearch;
     std::printf("room %d key %zu (%s at step %d): window %+d..%+d, %s%d steps\n", room, key + 1,
-                nameOf(presses[key].scancode), presses[key].step, w.earliest, w.latest,
+                keyNameOf(presses[key].scancode), presses[key].step, w.earliest, w.latest,
                 untimed ? "at least " : "", w.width());
-    EXPECT_GE(w.width(), least) << "room " << room << ": the " << nameOf(presses[key].scancode)
+    EXPECT_GE(w.width(), least) << "room " << room << ": the " << keyNameOf(presses[key].scancode)
                                 << " key at step " << presses[key].step << " wins only from "
                                 << w.earliest << " to " << w.latest << " steps off";
   }

@@ -11,8 +11,6 @@
 
 namespace {
 
-constexpr int kMostSteps = 6000;  // 100 seconds of play at 60 steps a second
-
 class Solution : public ::testing::TestWithParam<int> {
  protected:
   void SetUp() override { loadGame(); }
@@ -21,12 +19,12 @@ class Solution : public ::testing::TestWithParam<int> {
 TEST_P(Solution, WinsTheRoomWithoutADeath) {
   const int room = GetParam();
   std::string error;
-  const auto presses = room_play::readPresses(room_play::solutionPath(room), error);
+  const auto presses = room_play::readSolution(room, error);
   ASSERT_TRUE(error.empty()) << error;
   ASSERT_FALSE(presses.empty());
 
   room_play::enterRoom(room);
-  const room_play::Outcome outcome = room_play::play(presses, kMostSteps, 1);
+  const room_play::Outcome outcome = room_play::play(presses, room_play::kSolutionMostSteps, 1);
   EXPECT_EQ(outcome.deaths, 0) << "the cow died at step " << outcome.firstDeathStep;
   ASSERT_TRUE(outcome.completed) << "the goal was not reached in " << outcome.steps << " steps";
   if (room < kRooms) {

@@ -40,6 +40,12 @@ inline int scancodeOf(const std::string& name) {
   return -1;
 }
 
+inline const char* keyNameOf(int scancode) {
+  for (const KeyName& k : kKeyNames)
+    if (k.scancode == scancode) return k.name;
+  return "?";
+}
+
 // A solution file: "STEP KEY" a line, '#' starts a comment. An unknown key or
 // a step out of order is reported in `error`.
 inline std::vector<Press> readPresses(const std::string& path, std::string& error) {
@@ -70,6 +76,14 @@ inline std::vector<Press> readPresses(const std::string& path, std::string& erro
 inline std::string solutionPath(int room) {
   return std::string(HERDTREK_SOURCE_DIR) + "/assets/solutions/room" + std::to_string(room) + ".txt";
 }
+
+inline std::vector<Press> readSolution(int room, std::string& error) {
+  return readPresses(solutionPath(room), error);
+}
+
+// The most a solution replay plays before it counts as lost: 100 seconds at
+// 60 steps a second, far longer than any room takes.
+constexpr int kSolutionMostSteps = 6000;
 
 // What a replay saw.
 struct Outcome {
