@@ -21,15 +21,6 @@ constexpr const char* kChannelVariable = "HERDTREK_TEST_CHANNEL";  // "tune:chan
 constexpr double kAudible = 0.005;  // rms of one instrument through the mixer
 constexpr int kListenMs = 2000;     // every voice of our tunes enters within a bar
 
-struct Tune {
-  int position;
-  const char* name;
-};
-
-std::ostream& operator<<(std::ostream& out, const Tune& t) { return out << t.name; }
-
-constexpr Tune kTunes[] = {{0, "attract"}, {1, "game"}, {2, "theend"}, {3, "finalevel"}};
-
 // The channel of a track's first channel message, or -1 for a track of
 // tempo and meter only.
 int channelOf(const unsigned char* data, int length) {

@@ -23,15 +23,6 @@ constexpr double kShortest = 30, kLongest = 90;  // seconds of one pass
 constexpr int kHighestBassKey = 55;              // G3
 constexpr double kAudible = 0.003;               // rms of a channel heard alone
 
-struct Tune {
-  int position;
-  const char* name;
-};
-
-std::ostream& operator<<(std::ostream& out, const Tune& t) { return out << t.name; }
-
-constexpr Tune kTunes[] = {{0, "attract"}, {1, "game"}, {2, "theend"}, {3, "finalevel"}};
-
 // The tune as a Standard MIDI File again, for a synthesizer outside the game.
 void writeSmf(const MIDI* midi, const std::string& path) {
   std::ofstream out(path, std::ios::binary);

@@ -38,8 +38,7 @@ Built build(const std::string& settings, const std::string& body, const std::str
   const std::string assets = root + "/assets", stage = root + "/stage";
   runCommand("cp -r '" HERDTREK_SOURCE_DIR "/assets' '" + assets + "' && mkdir '" + stage + "'");
   const std::string tune = kHeader + settings + "\npart A\n" + body + "\n" + form + "\n";
-  for (const char* name : {"attract", "game", "theend", "finalevel"})
-    std::ofstream(assets + "/music/" + name + ".tune") << tune;
+  for (const Tune& t : kTunes) std::ofstream(assets + "/music/" + t.name + ".tune") << tune;
   Built built;
   built.stage = stage;
   built.status = runCommand("'" + kBuilder + "' '" + assets + "' '" + stage + "'", &built.output);

@@ -6,12 +6,23 @@
 
 #include <cstdint>
 #include <map>
+#include <ostream>
 #include <set>
 #include <string>
 #include <utility>
 #include <vector>
 
 constexpr int kDrumChannel = 9;  // channel 10 as musicians count
+
+// music.dat's four tunes, by their place in the file.
+struct Tune {
+  int position;
+  const char* name;
+};
+
+inline std::ostream& operator<<(std::ostream& out, const Tune& t) { return out << t.name; }
+
+constexpr Tune kTunes[] = {{0, "attract"}, {1, "game"}, {2, "theend"}, {3, "finalevel"}};
 
 struct NoteOn {
   std::uint32_t start;
