@@ -36,13 +36,6 @@ const FileCase kFiles[] = {
     {&kIntroDatTable, 0x6A3E0004}, {&kCreditDatTable, 0x6A3E0005},
 };
 
-std::string readFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
-
 void writeFile(const std::string& path, const std::string& bytes) {
   std::ofstream(path, std::ios::binary | std::ios::trunc).write(bytes.data(), bytes.size());
 }

@@ -28,13 +28,6 @@ const std::string kBuildDir = std::string(HERDTREK_GAME_DIR) + "/..";
 const std::string kLauncher = "/usr/games/herdtrek";
 const std::string kDataDir = "/usr/share/games/herdtrek/";
 
-std::string readFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
-
 std::string trimmed(std::string text) {
   while (!text.empty() && (text.back() == '\n' || text.back() == ' ')) text.pop_back();
   return text;

@@ -60,8 +60,7 @@ struct BrokenFile {
 void removeFile(const std::string& path) { std::remove(path.c_str()); }
 
 void truncateToHalf(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  const std::string bytes = readFile(path);
   std::ofstream(path, std::ios::binary | std::ios::trunc).write(bytes.data(), bytes.size() / 2);
 }
 

@@ -34,13 +34,6 @@ bool displayAnswers(const std::string& name) {
   return runCommand("xdpyinfo -display " + name + " >/dev/null") == 0;
 }
 
-std::string readFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
-
 pid_t spawn(const std::vector<std::string>& argv, const std::vector<std::string>& envp,
             const std::string& out, const std::string& err) {
   posix_spawn_file_actions_t actions;

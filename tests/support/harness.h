@@ -32,3 +32,6 @@ int runCommand(const std::string& command, std::string* output = nullptr);
 
 // A fresh temporary folder, removed when the test program ends.
 std::string makeTempDir();
+
+// A whole file's bytes; "" when it cannot be read.
+std::string readFile(const std::string& path);
