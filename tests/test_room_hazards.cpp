@@ -15,6 +15,10 @@ namespace {
 
 using room_play::Press;
 
+// 50 seconds of play: every hazard below is met within the first few seconds,
+// so a replay that runs this long has walked past it.
+constexpr int kMostSteps = 3000;
+
 struct Hazard {
   const char* name;
   int room;
@@ -61,7 +65,7 @@ TEST_P(HazardReplay, KillsTheCowAndRestartsTheRoom) {
   room_play::enterRoom(h.room);
   const int startX = wormx, startY = wormy, startSpeed = wormSpeed;
 
-  const room_play::Outcome outcome = room_play::play(h.presses, 3000, 1);
+  const room_play::Outcome outcome = room_play::play(h.presses, kMostSteps, 1);
   ASSERT_EQ(outcome.deaths, 1) << h.name << ": the cow did not die";
   EXPECT_FALSE(outcome.completed);
   EXPECT_TRUE(touches(outcome.deathX, outcome.deathY, h.mapIndex))
