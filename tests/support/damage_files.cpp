@@ -11,6 +11,13 @@ namespace {
 
 constexpr std::size_t kFileHeader = 12;  // the two magics and the object count
 constexpr std::size_t kCountField = 8;
+constexpr const char kUnpackedMagics[] = "slh.ALL.";
+constexpr std::size_t kMagicsBytes = sizeof kUnpackedMagics - 1;
+constexpr std::size_t kPropertyHeader = 12;  // "prop", its name and its length
+constexpr std::size_t kPropertyLengthField = 8;
+constexpr std::size_t kObjectHeader = 12;    // its type and its two sizes
+constexpr std::size_t kObjectSizeField = 4;
+constexpr std::size_t kBitmapHeader = 6;     // depth, width, height
 constexpr std::uint32_t kHuge = 0x7FFFFFF0U;
 constexpr int kHugeDimension = 0x7FFF;
 constexpr int kMidiTracks = 32;
@@ -115,20 +122,21 @@ const char* damageName(Damage damage) {
 
 std::vector<ObjectSpan> listObjects(const std::string& b) {
   std::vector<ObjectSpan> spans;
-  if (b.size() < kFileHeader || b.compare(0, 8, "slh.ALL.") != 0) return {};
+  if (b.size() < kFileHeader || b.compare(0, kMagicsBytes, kUnpackedMagics) != 0) return {};
   const std::uint32_t count = readU32(b, kCountField);
   std::size_t at = kFileHeader;
   for (std::uint32_t i = 0; i < count; i++) {
     ObjectSpan span{};
     span.start = at;
-    while (at + 12 <= b.size() && readU32(b, at) == DAT_PROPERTY) at += 12 + readU32(b, at + 8);
-    if (at + 12 > b.size()) return {};
+    while (at + kPropertyHeader <= b.size() && readU32(b, at) == DAT_PROPERTY)
+      at += kPropertyHeader + readU32(b, at + kPropertyLengthField);
+    if (at + kObjectHeader > b.size()) return {};
     span.type = readU32(b, at);
-    span.sizeField = at + 4;
-    span.data = at + 12;
+    span.sizeField = at + kObjectSizeField;
+    span.data = at + kObjectHeader;
     span.end = span.data + readU32(b, span.sizeField);
     if (span.end > b.size()) return {};
-    if (span.type == DAT_BITMAP && span.data + 6 <= span.end) {
+    if (span.type == DAT_BITMAP && span.data + kBitmapHeader <= span.end) {
       span.depth = static_cast<std::int16_t>(readU16(b, span.data));
       span.width = readU16(b, span.data + 2);
       span.height = readU16(b, span.data + 4);
