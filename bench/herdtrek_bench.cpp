@@ -37,6 +37,10 @@ constexpr double kMaxFirstFrameMs = 300.0;
 constexpr double kMaxPeakRssMb = 64.0;
 constexpr int kFloorY = 300;  // the bench room: a flat floor between two walls
 constexpr int kWallW = 10;
+// The collision goal is set for a cow of 40 x 30, a little larger than ours,
+// so that a bigger cow would still fit in it.
+constexpr int kGoalCowW = 40;
+constexpr int kGoalCowH = 30;
 
 struct Figure {
   std::string what;
@@ -89,7 +93,7 @@ BENCHMARK(BM_DrawWorm)->MinTime(1.0);
 void BM_CollisionStep(benchmark::State& state) {
   setUpWalkingCow();
   BITMAP* const realCow = cow;
-  cow = create_bitmap(40, 30);
+  cow = create_bitmap(kGoalCowW, kGoalCowH);
   wormy = kFloorY - cow->h;
   wormSpeed = 2;
   for (auto _ : state) {
