@@ -1,9 +1,10 @@
-# cmake --install lays herdTrek out the way Debian lays out games, and
-# cpack -G DEB makes a package of that layout:
+# cmake --install lays herdTrek out the way Debian lays out games; the
+# package (debian/rules) is made of that layout:
 #   games/herdtrek                 the launcher, on the player's PATH
 #   lib/games/herdtrek/herdtrek    the program
 #   share/games/herdtrek/          its resource files, patch set, allegro.cfg
-# plus the desktop entry, the icon and the manual page in section 6.
+# plus the desktop entry, the icon, the AppStream metainfo and the manual
+# page in section 6.
 # The game reads its files from the current directory, so the launcher
 # changes into the data folder before it starts the program.
 include(GNUInstallDirs)
@@ -36,41 +37,11 @@ install(CODE "
 ")
 
 install(FILES ${HERDTREK_PACKAGING_DIR}/herdtrek.desktop DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/applications)
+# Software centres find the game by this file, named after its component id.
+install(FILES ${HERDTREK_PACKAGING_DIR}/herdtrek.metainfo.xml DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/metainfo
+        RENAME example.tolvagames.herdtrek.metainfo.xml)
 foreach(size 64x64 128x128)
   install(FILES ${HERDTREK_STAGE}/icon/herdtrek-${size}.png
           DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/icons/hicolor/${size}/apps
           RENAME herdtrek.png)
 endforeach()
-
-# Installing and packaging take the build as it stands (build first): tests
-# that run cpack beside other tests must not start a build of their own.
-set(CMAKE_SKIP_INSTALL_ALL_DEPENDENCY ON)
-
-# The package.
-set(HERDTREK_PACKAGE_MAINTAINER "herdTrek developers <herdtrek@example.org>"
-    CACHE STRING "Maintainer named in the .deb")
-set(CPACK_GENERATOR DEB)
-set(CPACK_PACKAGE_NAME herdtrek)
-set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
-set(CPACK_PACKAGE_CONTACT ${HERDTREK_PACKAGE_MAINTAINER})
-set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "side-view action game: lead a cow through six rooms")
-set(CPACK_DEBIAN_PACKAGE_DESCRIPTION "herdTrek is a single-player action game in 256 colours, played with the
-keyboard. Once set going, the cow walks on by itself: turn it, speed it up,
-brake it and make it jump past water, mines, lava and ice to the goal of
-each of five missions and the final room. Passwords shown with the
-missions let a later game start in a later room.")
-set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
-set(CPACK_DEBIAN_PACKAGE_RELEASE 1)
-set(CPACK_DEBIAN_PACKAGE_SECTION games)
-set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
-# The run-time libraries (the game library and the C++ runtime) come from
-# dpkg-shlibdeps; the launcher needs only the shell.
-set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-set(CPACK_STRIP_FILES ON)
-# The install code above must see the final prefix, /usr, and the staging
-# folder only as DESTDIR.
-set(CPACK_SET_DESTDIR ON)
-set(CPACK_INSTALL_PREFIX /usr)
-set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
-set(CPACK_PACKAGE_DIRECTORY ${CMAKE_BINARY_DIR}/package)
-include(CPack)

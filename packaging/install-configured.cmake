@@ -1,8 +1,8 @@
 # Run at install time, when the final prefix is known (cmake --install
-# --prefix, or /usr inside cpack): the launcher, allegro.cfg and the manual
-# page name the installed folders by their full paths. Each install fills a
-# scratch folder of its own, so that several at once (cpack runs in parallel
-# tests) never write the same file.
+# --prefix, or /usr in the package build): the launcher, allegro.cfg and the
+# manual page name the installed folders by their full paths. Each install
+# fills a scratch folder of its own, so that several at once (tests install
+# the build in parallel) never write the same file.
 # In: HERDTREK_PACKAGING_DIR, HERDTREK_SCRATCH_PARENT, HERDTREK_VERSION, and
 # the folders below the prefix HERDTREK_INSTALL_{GAMES,PROGRAM,DATA,MAN}DIR.
 set(HERDTREK_LAUNCHER_PATH "${CMAKE_INSTALL_PREFIX}/${HERDTREK_INSTALL_GAMESDIR}/herdtrek")

@@ -1,0 +1,274 @@
+// The Debian package, built with dpkg-buildpackage from a clean copy of this
+// source: lintian finds nothing on it, it holds the installed layout and is
+// hardened, and, installed on this machine with apt, it passes its own
+// autopkgtest smoke test and is purged without a trace.
+//
+// Building, checking and installing the package wants debhelper and lintian
+// and changes the machine, so all of it runs only when asked for, with
+// HERDTREK_TEST_HOST_PACKAGE=1 in the environment (.ci/run sets it).
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <map>
+#include <memory>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "support/harness.h"
+#include "support/installed_tree.h"
+
+namespace {
+
+bool askedFor() {
+  const char* value = std::getenv("HERDTREK_TEST_HOST_PACKAGE");
+  return value && *value && std::string(value) != "0";
+}
+
+std::string trimmed(std::string text) {
+  while (!text.empty() && (text.back() == '\n' || text.back() == ' ')) text.pop_back();
+  return text;
+}
+
+// The files that Debian's tools add to the installed layout.
+const std::vector<std::string> kDebianPapers = {
+    "/usr/share/doc/herdtrek/copyright",
+    "/usr/share/doc/herdtrek/changelog.gz",
+    "/usr/share/lintian/overrides/herdtrek",
+};
+
+std::vector<std::string> packagedPaths() {
+  std::vector<std::string> paths(kDebianPapers);
+  for (const InstalledFile& f : kInstalledFiles) paths.push_back(f.path);
+  return paths;
+}
+
+// The source as a fresh clone has it: what git tracks (and new files it does
+// not ignore), without the build folders.
+const char* const kCopySource =
+    "if git rev-parse --git-dir >/dev/null 2>&1; then"
+    "  git ls-files -z --cached --others --exclude-standard | tar --null --ignore-failed-read -T - -cf -;"
+    " else tar --exclude='./build*' --exclude=./.git -cf - .; fi";
+
+struct BuiltPackage {
+  bool ok = false;
+  std::string log;
+  std::string folder;  // holds the .deb, the .dsc and the unpacked source
+  std::string source;  // the copy of the source it was built from
+  std::string deb, dsc;
+};
+
+BuiltPackage build() {
+  BuiltPackage built;
+  built.folder = makeTempDir();
+  built.source = built.folder + "/herdtrek";
+  const std::string version = changelogVersion();
+  std::string arch;
+  runCommand("dpkg --print-architecture", &arch);
+  built.deb = built.folder + "/herdtrek_" + version + "_" + trimmed(arch) + ".deb";
+  built.dsc = built.folder + "/herdtrek_" + version + ".dsc";
+
+  const std::string copy = "mkdir '" + built.source + "' && cd '" + HERDTREK_SOURCE_DIR + "' && { " + kCopySource +
+                           "; } | tar -xf - -C '" + built.source + "'";
+  if (runCommand(copy, &built.log) != 0) return built;
+  const std::string make = "cd '" + built.source + "' && DEB_BUILD_OPTIONS=parallel=" +
+                           std::to_string(sysconf(_SC_NPROCESSORS_ONLN)) + " dpkg-buildpackage -us -uc";
+  built.ok = runCommand(make, &built.log) == 0 && access(built.deb.c_str(), R_OK) == 0 &&
+             access(built.dsc.c_str(), R_OK) == 0;
+  return built;
+}
+
+class DebianPackage : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    if (askedFor()) built_ = std::make_unique<BuiltPackage>(build());
+  }
+  void SetUp() override {
+    if (!askedFor()) GTEST_SKIP() << "builds and installs the Debian package only when HERDTREK_TEST_HOST_PACKAGE=1";
+    ASSERT_TRUE(built_->ok) << "dpkg-buildpackage -us -uc failed:\n" << built_->log;
+  }
+  static const BuiltPackage& built() { return *built_; }
+
+ private:
+  static std::unique_ptr<BuiltPackage> built_;
+};
+
+std::unique_ptr<BuiltPackage> DebianPackage::built_;
+
+std::string controlField(const std::string& deb, const std::string& field) {
+  std::string value;
+  runCommand("dpkg-deb -f '" + deb + "' " + field, &value);
+  return trimmed(value);
+}
+
+// --- What lintian and the package itself say ---------------------------------
+
+// Every tag, down to the informational and pedantic ones, is either gone or
+// overridden with its reason in debian/.
+TEST_F(DebianPackage, LintianFindsNothingOnTheBinaryOrTheSourcePackage) {
+  std::string report;
+  const int status = runCommand("lintian --pedantic -I --tag-display-limit 0 --fail-on error,warning,info,pedantic '" +
+                                    built().deb + "' '" + built().dsc + "'",
+                                &report);
+  EXPECT_EQ(status, 0) << report;
+  std::istringstream lines(report);
+  for (std::string line; std::getline(lines, line);)
+    EXPECT_FALSE(line.size() > 2 && line[1] == ':' && std::string("EWIPX").find(line[0]) != std::string::npos)
+        << line;
+}
+
+TEST_F(DebianPackage, DeclaresItselfAGameForThisMachine) {
+  std::string arch;
+  runCommand("dpkg --print-architecture", &arch);
+  EXPECT_EQ(controlField(built().deb, "Package"), "herdtrek");
+  EXPECT_EQ(controlField(built().deb, "Version"), changelogVersion());
+  EXPECT_EQ(controlField(built().deb, "Architecture"), trimmed(arch));
+  EXPECT_EQ(controlField(built().deb, "Section"), "games");
+  const std::string depends = controlField(built().deb, "Depends");
+  for (const char* library : {"liballegro4.4", "libstdc++6", "libc6"})
+    EXPECT_NE(depends.find(library), std::string::npos) << library << " missing from: " << depends;
+}
+
+TEST_F(DebianPackage, HoldsTheInstalledLayoutWithItsCopyrightAndChangelog) {
+  const std::string root = makeTempDir();
+  std::string log;
+  ASSERT_EQ(runCommand("dpkg-deb -x '" + built().deb + "' '" + root + "'", &log), 0) << log;
+  std::set<std::string> packaged, expected;
+  for (const auto& [path, kind] : filesBelow(root)) packaged.insert(path);
+  for (const auto& path : packagedPaths()) expected.insert(path);
+  EXPECT_EQ(packaged, expected);
+  EXPECT_EQ(readFile(root + "/usr/share/doc/herdtrek/copyright"),
+            readFile(std::string(HERDTREK_SOURCE_DIR) + "/debian/copyright"));
+}
+
+// The flags come from dpkg-buildflags with every hardening feature on.
+TEST_F(DebianPackage, ProgramIsHardened) {
+  const std::string program = built().source + "/debian/herdtrek/usr/lib/games/herdtrek/herdtrek";
+  std::string dynamic, header, segments, symbols;
+  ASSERT_EQ(runCommand("readelf -d '" + program + "'", &dynamic), 0) << dynamic;
+  runCommand("readelf -h '" + program + "'", &header);
+  runCommand("readelf -lW '" + program + "'", &segments);
+  runCommand("readelf --dyn-syms -W '" + program + "'", &symbols);
+  EXPECT_NE(dynamic.find("BIND_NOW"), std::string::npos) << "no bindnow:\n" << dynamic;
+  EXPECT_NE(header.find("Position-Independent Executable"), std::string::npos) << header;
+  EXPECT_NE(segments.find("GNU_RELRO"), std::string::npos) << segments;
+  EXPECT_NE(symbols.find("__stack_chk_fail"), std::string::npos) << "no stack protector";
+  EXPECT_NE(symbols.find("_chk@"), std::string::npos) << "no fortified functions";
+}
+
+// --- Installed on this machine -----------------------------------------------
+
+// Held for a whole install, run and removal: another build's tests may be
+// doing the same with the same package name.
+class MachineWideLock {
+ public:
+  MachineWideLock() : fd_(open("/tmp/herdtrek-package-test.lock", O_CREAT | O_RDWR, 0666)) {
+    if (fd_ >= 0) flock(fd_, LOCK_EX);
+  }
+  ~MachineWideLock() {
+    if (fd_ >= 0) close(fd_);
+  }
+  MachineWideLock(const MachineWideLock&) = delete;
+  MachineWideLock& operator=(const MachineWideLock&) = delete;
+
+ private:
+  int fd_;
+};
+
+// dpkg's record of the package: "" when it has none at all.
+std::string packageStatus() {
+  std::string status;
+  runCommand("dpkg-query -W -f='${Status}' herdtrek 2>/dev/null || true", &status);
+  return trimmed(status);
+}
+
+bool exists(const std::string& path) {
+  struct stat info;
+  return lstat(path.c_str(), &info) == 0;
+}
+
+// The names in each folder that holds a packaged file, or "(none)" where the
+// folder itself is missing.
+std::map<std::string, std::set<std::string>> foldersOfThePackage() {
+  std::map<std::string, std::set<std::string>> folders;
+  for (const auto& path : packagedPaths()) {
+    for (std::string folder = path.substr(0, path.rfind('/')); folder != "/usr";
+         folder = folder.substr(0, folder.rfind('/'))) {
+      std::string names;
+      runCommand("ls -A '" + folder + "' 2>/dev/null || echo '(none)'", &names);
+      folders[folder] = {};
+      std::istringstream list(names);
+      for (std::string name; std::getline(list, name);) folders[folder].insert(name);
+    }
+  }
+  return folders;
+}
+
+// The tests that debian/tests/control lists, with the packages they need.
+struct Autopkgtest {
+  std::vector<std::string> names, depends;
+};
+
+Autopkgtest autopkgtests(const std::string& source) {
+  Autopkgtest tests;
+  std::istringstream control(readFile(source + "/debian/tests/control"));
+  for (std::string line; std::getline(control, line);) {
+    std::string field, item;
+    std::istringstream words(line);
+    words >> field;
+    while (words >> item) {
+      if (item.back() == ',') item.pop_back();
+      if (field == "Tests:") tests.names.push_back(item);
+      if (field == "Depends:" && item != "@") tests.depends.push_back(item);
+    }
+  }
+  return tests;
+}
+
+TEST_F(DebianPackage, InstalledWithAptPassesItsSmokeTestAndIsPurgedWithoutATrace) {
+  const std::string root = geteuid() == 0 ? "" : "sudo -n ";
+  MachineWideLock lock;
+  ASSERT_EQ(packageStatus(), "") << "herdtrek is already known to dpkg here; this test would replace and remove it";
+
+  const Autopkgtest tests = autopkgtests(built().source);
+  ASSERT_FALSE(tests.names.empty()) << "debian/tests/control lists no test";
+  for (const auto& package : tests.depends) {
+    std::string status;
+    runCommand("dpkg-query -W -f='${Status}' " + package, &status);
+    ASSERT_EQ(status, "install ok installed") << "the smoke test needs " << package;
+  }
+
+  const auto before = foldersOfThePackage();
+  std::string log;
+  const bool installed =
+      runCommand(root + "env DEBIAN_FRONTEND=noninteractive apt-get install -y --no-install-recommends '" +
+                     built().deb + "'",
+                 &log) == 0;
+  EXPECT_TRUE(installed) << log;
+  if (installed) {
+    EXPECT_EQ(packageStatus(), "install ok installed");
+    for (const auto& path : packagedPaths()) EXPECT_TRUE(exists(path)) << path << " is not installed";
+    for (const auto& name : tests.names) {
+      SCOPED_TRACE(name);
+      const std::string scratch = makeTempDir();
+      std::string output;
+      EXPECT_EQ(runCommand("AUTOPKGTEST_TMP='" + scratch + "' '" + built().source + "/debian/tests/" + name + "'",
+                           &output),
+                0)
+          << output;
+    }
+  }
+
+  EXPECT_EQ(runCommand(root + "env DEBIAN_FRONTEND=noninteractive apt-get purge -y herdtrek", &log), 0) << log;
+  EXPECT_EQ(packageStatus(), "");
+  for (const auto& path : packagedPaths()) EXPECT_FALSE(exists(path)) << path << " was left behind";
+  EXPECT_EQ(foldersOfThePackage(), before);
+}
+
+}  // namespace
