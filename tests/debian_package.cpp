@@ -3,8 +3,8 @@
 // hardened, and, installed on this machine with apt, it passes its own
 // autopkgtest smoke test and is purged without a trace.
 //
-// Building, checking and installing the package wants debhelper and lintian
-// and changes the machine, so all of it runs only when asked for, with
+// Building, checking and installing the package wants debhelper, lintian and
+// autopkgtest and changes the machine, so all of it runs only when asked for, with
 // HERDTREK_TEST_HOST_PACKAGE=1 in the environment (.ci/run sets it).
 #include <gtest/gtest.h>
 
@@ -210,60 +210,50 @@ std::map<std::string, std::set<std::string>> foldersOfThePackage() {
   return folders;
 }
 
-// The tests that debian/tests/control lists, with the packages they need.
-struct Autopkgtest {
-  std::vector<std::string> names, depends;
-};
-
-Autopkgtest autopkgtests(const std::string& source) {
-  Autopkgtest tests;
+// The names of the tests that debian/tests/control lists.
+std::vector<std::string> autopkgtestNames(const std::string& source) {
+  std::vector<std::string> names;
   std::istringstream control(readFile(source + "/debian/tests/control"));
   for (std::string line; std::getline(control, line);) {
-    std::string field, item;
     std::istringstream words(line);
+    std::string field, name;
     words >> field;
-    while (words >> item) {
-      if (item.back() == ',') item.pop_back();
-      if (field == "Tests:") tests.names.push_back(item);
-      if (field == "Depends:" && item != "@") tests.depends.push_back(item);
-    }
+    while (field == "Tests:" && words >> name) names.push_back(name.back() == ',' ? name.substr(0, name.size() - 1) : name);
   }
-  return tests;
+  return names;
 }
 
-TEST_F(DebianPackage, InstalledWithAptPassesItsSmokeTestAndIsPurgedWithoutATrace) {
+// autopkgtest with this machine as its testbed ("null") installs the package
+// with apt, as a player would, and runs the package's own tests on it; the
+// test then purges it.
+TEST_F(DebianPackage, InstalledWithAptPassesItsAutopkgtestAndIsPurgedWithoutATrace) {
   const std::string root = geteuid() == 0 ? "" : "sudo -n ";
   MachineWideLock lock;
   ASSERT_EQ(packageStatus(), "") << "herdtrek is already known to dpkg here; this test would replace and remove it";
-
-  const Autopkgtest tests = autopkgtests(built().source);
-  ASSERT_FALSE(tests.names.empty()) << "debian/tests/control lists no test";
-  for (const auto& package : tests.depends) {
-    std::string status;
-    runCommand("dpkg-query -W -f='${Status}' " + package, &status);
-    ASSERT_EQ(status, "install ok installed") << "the smoke test needs " << package;
-  }
+  const auto names = autopkgtestNames(built().source);
+  ASSERT_FALSE(names.empty()) << "debian/tests/control lists no test";
 
   const auto before = foldersOfThePackage();
+  const std::string summary = makeTempDir() + "/summary";
   std::string log;
-  const bool installed =
-      runCommand(root + "env DEBIAN_FRONTEND=noninteractive apt-get install -y --no-install-recommends '" +
-                     built().deb + "'",
-                 &log) == 0;
-  EXPECT_TRUE(installed) << log;
-  if (installed) {
-    EXPECT_EQ(packageStatus(), "install ok installed");
-    for (const auto& path : packagedPaths()) EXPECT_TRUE(exists(path)) << path << " is not installed";
-    for (const auto& name : tests.names) {
-      SCOPED_TRACE(name);
-      const std::string scratch = makeTempDir();
-      std::string output;
-      EXPECT_EQ(runCommand("AUTOPKGTEST_TMP='" + scratch + "' '" + built().source + "/debian/tests/" + name + "'",
-                           &output),
-                0)
-          << output;
+  const int status = runCommand(root + "autopkgtest --no-built-binaries --summary-file '" + summary + "' '" +
+                                    built().deb + "' '" + built().source + "/' -- null",
+                                &log);
+  EXPECT_EQ(status, 0) << log;
+  const std::string results = readFile(summary);
+  for (const auto& name : names) {
+    std::istringstream lines(results);
+    bool passed = false;
+    for (std::string line; std::getline(lines, line);) {
+      std::istringstream words(line);
+      std::string test, verdict;
+      words >> test >> verdict;
+      passed = passed || (test == name && verdict == "PASS");
     }
+    EXPECT_TRUE(passed) << name << " did not pass:\n" << results << log;
   }
+  EXPECT_EQ(packageStatus(), "install ok installed");
+  for (const auto& path : packagedPaths()) EXPECT_TRUE(exists(path)) << path << " was not installed";
 
   EXPECT_EQ(runCommand(root + "env DEBIAN_FRONTEND=noninteractive apt-get purge -y herdtrek", &log), 0) << log;
   EXPECT_EQ(packageStatus(), "");

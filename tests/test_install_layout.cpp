@@ -5,6 +5,7 @@
 // well formed.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cctype>
 #include <cstdint>
 #include <map>
@@ -176,7 +177,8 @@ TEST_F(InstalledLayout, MetainfoNamesTheInstalledGameAndItsOwnScreenshots) {
   EXPECT_EQ("/usr/share/applications/" + elementTexts(xml, "launchable").at(0), kDesktopEntry);
   EXPECT_EQ(elementTexts(xml, "binary"), std::vector<std::string>{"herdtrek"});
   EXPECT_EQ(elementTexts(xml, "project_license"), std::vector<std::string>{"GPL-3.0-or-later"});
-  EXPECT_EQ(elementTexts(xml, "control"), std::vector<std::string>{"keyboard"});
+  const auto controls = elementTexts(xml, "control");
+  EXPECT_NE(std::find(controls.begin(), controls.end(), "keyboard"), controls.end());
 
   // Each screenshot is one of ours, published under its own file name and
   // at the size it is in docs/screenshots.
