@@ -36,16 +36,28 @@ std::string trimmed(std::string text) {
   return text;
 }
 
-// The files that Debian's tools add to the installed layout.
-const std::vector<std::string> kDebianPapers = {
-    "/usr/share/doc/herdtrek/copyright",
-    "/usr/share/doc/herdtrek/changelog.gz",
-    "/usr/share/lintian/overrides/herdtrek",
-};
+// The game comes as two packages: the program with all that starts it, and
+// its data, the same for every architecture.
+const std::string kProgramPackage = "herdtrek";
+const std::string kDataPackage = "herdtrek-data";
+
+bool isData(const std::string& path) { return path.rfind(kDataDir, 0) == 0; }
+
+// What one of the two packages holds: its share of the installed layout and
+// the papers that Debian's tools add.
+std::set<std::string> packageFiles(const std::string& package) {
+  std::set<std::string> paths = {"/usr/share/doc/" + package + "/copyright",
+                                 "/usr/share/doc/" + package + "/changelog.gz"};
+  if (package == kProgramPackage) paths.insert("/usr/share/lintian/overrides/herdtrek");
+  for (const InstalledFile& f : kInstalledFiles)
+    if (isData(f.path) == (package == kDataPackage)) paths.insert(f.path);
+  return paths;
+}
 
 std::vector<std::string> packagedPaths() {
-  std::vector<std::string> paths(kDebianPapers);
-  for (const InstalledFile& f : kInstalledFiles) paths.push_back(f.path);
+  std::vector<std::string> paths;
+  for (const auto& package : {kProgramPackage, kDataPackage})
+    for (const auto& path : packageFiles(package)) paths.push_back(path);
   return paths;
 }
 
@@ -61,7 +73,13 @@ struct BuiltPackage {
   std::string log;
   std::string folder;  // holds the .deb, the .dsc and the unpacked source
   std::string source;  // the copy of the source it was built from
-  std::string deb, dsc;
+  std::map<std::string, std::string> debs;  // by package name
+  std::string dsc;
+  std::string debList() const {
+    std::string list;
+    for (const auto& [package, deb] : debs) list += " '" + deb + "'";
+    return list;
+  }
 };
 
 BuiltPackage build() {
@@ -71,7 +89,8 @@ BuiltPackage build() {
   const std::string version = changelogVersion();
   std::string arch;
   runCommand("dpkg --print-architecture", &arch);
-  built.deb = built.folder + "/herdtrek_" + version + "_" + trimmed(arch) + ".deb";
+  built.debs[kProgramPackage] = built.folder + "/herdtrek_" + version + "_" + trimmed(arch) + ".deb";
+  built.debs[kDataPackage] = built.folder + "/herdtrek-data_" + version + "_all.deb";
   built.dsc = built.folder + "/herdtrek_" + version + ".dsc";
 
   const std::string copy = "mkdir '" + built.source + "' && cd '" + HERDTREK_SOURCE_DIR + "' && { " + kCopySource +
@@ -79,8 +98,8 @@ BuiltPackage build() {
   if (runCommand(copy, &built.log) != 0) return built;
   const std::string make = "cd '" + built.source + "' && DEB_BUILD_OPTIONS=parallel=" +
                            std::to_string(sysconf(_SC_NPROCESSORS_ONLN)) + " dpkg-buildpackage -us -uc";
-  built.ok = runCommand(make, &built.log) == 0 && access(built.deb.c_str(), R_OK) == 0 &&
-             access(built.dsc.c_str(), R_OK) == 0;
+  built.ok = runCommand(make, &built.log) == 0 && access(built.dsc.c_str(), R_OK) == 0;
+  for (const auto& [package, deb] : built.debs) built.ok = built.ok && access(deb.c_str(), R_OK) == 0;
   return built;
 }
 
@@ -111,10 +130,10 @@ std::string controlField(const std::string& deb, const std::string& field) {
 
 // Every tag, down to the informational and pedantic ones, is either gone or
 // overridden with its reason in debian/.
-TEST_F(DebianPackage, LintianFindsNothingOnTheBinaryOrTheSourcePackage) {
+TEST_F(DebianPackage, LintianFindsNothingOnTheBinaryOrTheSourcePackages) {
   std::string report;
   const int status = runCommand("lintian --pedantic -I --tag-display-limit 0 --fail-on error,warning,info,pedantic '" +
-                                    built().deb + "' '" + built().dsc + "'",
+                                    built().dsc + "'" + built().debList(),
                                 &report);
   EXPECT_EQ(status, 0) << report;
   std::istringstream lines(report);
@@ -123,28 +142,38 @@ TEST_F(DebianPackage, LintianFindsNothingOnTheBinaryOrTheSourcePackage) {
         << line;
 }
 
-TEST_F(DebianPackage, DeclaresItselfAGameForThisMachine) {
+TEST_F(DebianPackage, DeclaresAGameForThisMachineWithItsDataForEveryMachine) {
   std::string arch;
   runCommand("dpkg --print-architecture", &arch);
-  EXPECT_EQ(controlField(built().deb, "Package"), "herdtrek");
-  EXPECT_EQ(controlField(built().deb, "Version"), changelogVersion());
-  EXPECT_EQ(controlField(built().deb, "Architecture"), trimmed(arch));
-  EXPECT_EQ(controlField(built().deb, "Section"), "games");
-  const std::string depends = controlField(built().deb, "Depends");
-  for (const char* library : {"liballegro4.4", "libstdc++6", "libc6"})
+  for (const auto& [package, architecture] :
+       std::map<std::string, std::string>{{kProgramPackage, trimmed(arch)}, {kDataPackage, "all"}}) {
+    SCOPED_TRACE(package);
+    const std::string& deb = built().debs.at(package);
+    EXPECT_EQ(controlField(deb, "Package"), package);
+    EXPECT_EQ(controlField(deb, "Version"), changelogVersion());
+    EXPECT_EQ(controlField(deb, "Architecture"), architecture);
+    EXPECT_EQ(controlField(deb, "Section"), "games");
+  }
+  // The program runs only with the data of its own version.
+  const std::string depends = controlField(built().debs.at(kProgramPackage), "Depends");
+  for (const std::string& library :
+       {kDataPackage + " (= " + changelogVersion() + ")", std::string("liballegro4.4"), std::string("libstdc++6"),
+        std::string("libc6")})
     EXPECT_NE(depends.find(library), std::string::npos) << library << " missing from: " << depends;
 }
 
-TEST_F(DebianPackage, HoldsTheInstalledLayoutWithItsCopyrightAndChangelog) {
-  const std::string root = makeTempDir();
-  std::string log;
-  ASSERT_EQ(runCommand("dpkg-deb -x '" + built().deb + "' '" + root + "'", &log), 0) << log;
-  std::set<std::string> packaged, expected;
-  for (const auto& [path, kind] : filesBelow(root)) packaged.insert(path);
-  for (const auto& path : packagedPaths()) expected.insert(path);
-  EXPECT_EQ(packaged, expected);
-  EXPECT_EQ(readFile(root + "/usr/share/doc/herdtrek/copyright"),
-            readFile(std::string(HERDTREK_SOURCE_DIR) + "/debian/copyright"));
+TEST_F(DebianPackage, EachHoldsItsShareOfTheInstalledLayoutWithCopyrightAndChangelog) {
+  for (const auto& [package, deb] : built().debs) {
+    SCOPED_TRACE(package);
+    const std::string root = makeTempDir();
+    std::string log;
+    ASSERT_EQ(runCommand("dpkg-deb -x '" + deb + "' '" + root + "'", &log), 0) << log;
+    std::set<std::string> packaged;
+    for (const auto& [path, kind] : filesBelow(root)) packaged.insert(path);
+    EXPECT_EQ(packaged, packageFiles(package));
+    EXPECT_EQ(readFile(root + "/usr/share/doc/" + package + "/copyright"),
+              readFile(std::string(HERDTREK_SOURCE_DIR) + "/debian/copyright"));
+  }
 }
 
 // The flags come from dpkg-buildflags with every hardening feature on.
@@ -181,10 +210,10 @@ class MachineWideLock {
   int fd_;
 };
 
-// dpkg's record of the package: "" when it has none at all.
-std::string packageStatus() {
+// dpkg's record of a package: "" when it has none at all.
+std::string packageStatus(const std::string& package) {
   std::string status;
-  runCommand("dpkg-query -W -f='${Status}' herdtrek 2>/dev/null || true", &status);
+  runCommand("dpkg-query -W -f='${Status}' " + package + " 2>/dev/null || true", &status);
   return trimmed(status);
 }
 
@@ -229,15 +258,16 @@ std::vector<std::string> autopkgtestNames(const std::string& source) {
 TEST_F(DebianPackage, InstalledWithAptPassesItsAutopkgtestAndIsPurgedWithoutATrace) {
   const std::string root = geteuid() == 0 ? "" : "sudo -n ";
   MachineWideLock lock;
-  ASSERT_EQ(packageStatus(), "") << "herdtrek is already known to dpkg here; this test would replace and remove it";
+  for (const auto& package : {kProgramPackage, kDataPackage})
+    ASSERT_EQ(packageStatus(package), "") << package << " is already known to dpkg here; this test would replace and remove it";
   const auto names = autopkgtestNames(built().source);
   ASSERT_FALSE(names.empty()) << "debian/tests/control lists no test";
 
   const auto before = foldersOfThePackage();
   const std::string summary = makeTempDir() + "/summary";
   std::string log;
-  const int status = runCommand(root + "autopkgtest --no-built-binaries --summary-file '" + summary + "' '" +
-                                    built().deb + "' '" + built().source + "/' -- null",
+  const int status = runCommand(root + "autopkgtest --no-built-binaries --summary-file '" + summary + "'" +
+                                    built().debList() + " '" + built().source + "/' -- null",
                                 &log);
   EXPECT_EQ(status, 0) << log;
   const std::string results = readFile(summary);
@@ -252,11 +282,14 @@ TEST_F(DebianPackage, InstalledWithAptPassesItsAutopkgtestAndIsPurgedWithoutATra
     }
     EXPECT_TRUE(passed) << name << " did not pass:\n" << results << log;
   }
-  EXPECT_EQ(packageStatus(), "install ok installed");
+  EXPECT_EQ(packageStatus(kProgramPackage), "install ok installed");
+  EXPECT_EQ(packageStatus(kDataPackage), "install ok installed");
   for (const auto& path : packagedPaths()) EXPECT_TRUE(exists(path)) << path << " was not installed";
 
-  EXPECT_EQ(runCommand(root + "env DEBIAN_FRONTEND=noninteractive apt-get purge -y herdtrek", &log), 0) << log;
-  EXPECT_EQ(packageStatus(), "");
+  EXPECT_EQ(runCommand(root + "env DEBIAN_FRONTEND=noninteractive apt-get purge -y herdtrek herdtrek-data", &log), 0)
+      << log;
+  EXPECT_EQ(packageStatus(kProgramPackage), "");
+  EXPECT_EQ(packageStatus(kDataPackage), "");
   for (const auto& path : packagedPaths()) EXPECT_FALSE(exists(path)) << path << " was left behind";
   EXPECT_EQ(foldersOfThePackage(), before);
 }
