@@ -4,8 +4,9 @@
 // autopkgtest smoke test and is purged without a trace.
 //
 // Building, checking and installing the package wants debhelper, lintian and
-// autopkgtest and changes the machine, so all of it runs only when asked for, with
-// HERDTREK_TEST_HOST_PACKAGE=1 in the environment (.ci/run sets it).
+// autopkgtest and changes the machine, so all of it runs only when asked
+// for, with HERDTREK_TEST_HOST_PACKAGE=1 in the environment (.ci/run sets
+// it); being root is not enough.
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
@@ -247,7 +248,10 @@ std::vector<std::string> autopkgtestNames(const std::string& source) {
     std::istringstream words(line);
     std::string field, name;
     words >> field;
-    while (field == "Tests:" && words >> name) names.push_back(name.back() == ',' ? name.substr(0, name.size() - 1) : name);
+    while (field == "Tests:" && words >> name) {
+      if (name.back() == ',') name.pop_back();
+      names.push_back(name);
+    }
   }
   return names;
 }
@@ -259,7 +263,8 @@ TEST_F(DebianPackage, InstalledWithAptPassesItsAutopkgtestAndIsPurgedWithoutATra
   const std::string root = geteuid() == 0 ? "" : "sudo -n ";
   MachineWideLock lock;
   for (const auto& package : {kProgramPackage, kDataPackage})
-    ASSERT_EQ(packageStatus(package), "") << package << " is already known to dpkg here; this test would replace and remove it";
+    ASSERT_EQ(packageStatus(package), "")
+        << package << " is already known to dpkg here; this test would replace and remove it";
   const auto names = autopkgtestNames(built().source);
   ASSERT_FALSE(names.empty()) << "debian/tests/control lists no test";
 
