@@ -65,8 +65,8 @@ int copyName(unsigned long request, void* arg) {
   return static_cast<int>(strlen(out));
 }
 
-int openAndNote(const char* name, const char* path, int flags, mode_t mode) {
-  auto realOpen = real<int (*)(const char*, int, ...)>(name);
+int openAndNote(const char* path, int flags, mode_t mode) {
+  static auto realOpen = real<int (*)(const char*, int, ...)>("open");
   const int fd = realOpen(path, flags, mode);
   if (fd >= 0 && fd < kMostFds) isPad[fd] = isPadPath(path);
   return fd;
@@ -85,15 +85,7 @@ int open(const char* path, int flags, ...) {
   va_start(args, flags);
   const mode_t mode = modeArgument(flags, args);
   va_end(args);
-  return openAndNote("open", path, flags, mode);
-}
-
-int open64(const char* path, int flags, ...) {
-  va_list args;
-  va_start(args, flags);
-  const mode_t mode = modeArgument(flags, args);
-  va_end(args);
-  return openAndNote("open64", path, flags, mode);
+  return openAndNote(path, flags, mode);
 }
 
 int close(int fd) {
