@@ -142,10 +142,20 @@ class PadGame : public ::testing::Test {
     if (pid_ > 0) kill(pid_, SIGKILL);
   }
 
-  // The opening skipped and the title screen there.
-  bool reachTitle() {
-    pad_.tap(pad::kA);
+  // The opening skipped and the title screen there. The first presses may
+  // come before the game reads the pad or the keyboard: they are made again
+  // until the title shows.
+  bool pokeUntilTitle(const std::function<void()>& poke) {
+    constexpr int kPokes = 20;
+    for (int i = 0; i < kPokes && !ended_ && !barShowsNow(kTitleLine); i++) {
+      poke();
+      std::this_thread::sleep_for(milliseconds(500));
+    }
     return waitForBar(kTitleLine);
+  }
+
+  bool reachTitle() {
+    return pokeUntilTitle([&] { pad_.tap(pad::kA); });
   }
 
   // A new game from the title screen with Start, its mission text dismissed.
@@ -398,8 +408,7 @@ TEST_P(WithoutAPad, TheGameSaysSoOnceAndPlaysWithTheKeyboard) {
   nameJoystickDevice(folder_, device);
   const GameRun run = play(
       [&] {
-        typeKeys(display_.name(), window_, {"space"});
-        if (!waitForBar(kTitleLine)) return;
+        if (!pokeUntilTitle([&] { typeKeys(display_.name(), window_, {"space"}); })) return;
         typeKeys(display_.name(), window_, {"F2"});
         if (!waitForBar(kMission1)) return;
         typeKeys(display_.name(), window_, {"space"});
