@@ -50,7 +50,8 @@ int padLines(const std::string& err) {
   std::istringstream lines(err);
   int count = 0;
   for (std::string line; std::getline(lines, line);)
-    count += line.rfind(std::string(kGameName) + ": ", 0) == 0 && line.find("gamepad") != std::string::npos;
+    count += line.rfind(std::string(kGameName) + ": ", 0) == 0 &&
+             line.find("gamepad") != std::string::npos;
   return count;
 }
 
@@ -215,10 +216,14 @@ struct Control {
 std::vector<Control> controlsFor(int scancode) {
   switch (scancode) {
     case KEY_LEFT:
-      return {{true, pad::kDPadX, -pad::kFull}, {true, pad::kLeftStickX, -pad::kFull},
+      return {{true, pad::kDPadX, -pad::kFull},
+              {true, pad::kLeftStickX, -pad::kFull},
               {false, pad::kDPadLeftButton, 0}};
     case KEY_RIGHT: return {{true, pad::kDPadX, pad::kFull}, {true, pad::kLeftStickX, pad::kFull}};
-    case KEY_UP: return {{false, pad::kA, 0}, {true, pad::kDPadY, -pad::kFull}, {true, pad::kLeftStickY, -pad::kFull}};
+    case KEY_UP:
+      return {{false, pad::kA, 0},
+              {true, pad::kDPadY, -pad::kFull},
+              {true, pad::kLeftStickY, -pad::kFull}};
     default: return {{true, pad::kDPadY, pad::kFull}};
   }
 }
@@ -291,13 +296,15 @@ TEST_F(PadGame, RoomOneIsWonFromThePadAlone) {
     // The first step follows the key that ends the mission text at once.
     pad_.button(pad::kB, true);
     const auto start = Clock::now();
+    std::this_thread::sleep_for(milliseconds(static_cast<int>(kHoldRetraces * kStepMs)));
+    pad_.button(pad::kB, false);
     for (const PadEvent& e : timeline) {
-      std::this_thread::sleep_until(start + std::chrono::microseconds(static_cast<long>(e.atMs * 1000)));
+      std::this_thread::sleep_until(start +
+                                    std::chrono::microseconds(static_cast<long>(e.atMs * 1000)));
       if (e.control.isAxis)
         pad_.axis(e.control.number, e.down ? e.control.pushedTo : 0);
       else
         pad_.button(e.control.number, e.down);
-      if (e.atMs > kHoldRetraces * kStepMs) pad_.button(pad::kB, false);
     }
     if (!waitForBar(kMission1Done)) return;
     pad_.tap(pad::kA);

@@ -47,8 +47,8 @@ struct StickRule {
 // Down on the left stick does nothing: a stick pushed sideways easily dips
 // down, and Down stops no walk nor jump the player meant.
 constexpr StickRule kStickRules[] = {
-    {Stick::Left, Way::Left, Does::Left},  {Stick::Left, Way::Right, Does::Right},
-    {Stick::Left, Way::Up, Does::Jump},    {Stick::DPad, Way::Left, Does::Left},
+    {Stick::Left, Way::Left, Does::Left},   {Stick::Left, Way::Right, Does::Right},
+    {Stick::Left, Way::Up, Does::Jump},     {Stick::DPad, Way::Left, Does::Left},
     {Stick::DPad, Way::Right, Does::Right}, {Stick::DPad, Way::Up, Does::Jump},
     {Stick::DPad, Way::Down, Does::Down},
 };

@@ -44,12 +44,13 @@ void FakePad::plugInto(GameLaunch& launch) const {
   // A sanitized program wants its runtime first among the libraries; the
   // fake device goes before it, which is harmless here.
   const char* asan = std::getenv("ASAN_OPTIONS");
-  launch.env.push_back(
-      {"ASAN_OPTIONS", std::string(asan ? asan : "") + (asan && *asan ? ":" : "") + "verify_asan_link_order=0"});
+  launch.env.push_back({"ASAN_OPTIONS", std::string(asan ? asan : "") + (asan && *asan ? ":" : "") +
+                                            "verify_asan_link_order=0"});
 }
 
 void FakePad::button(int number, bool down) {
-  const js_event event{0, static_cast<__s16>(down ? 1 : 0), JS_EVENT_BUTTON, static_cast<__u8>(number)};
+  const js_event event{0, static_cast<__s16>(down ? 1 : 0), JS_EVENT_BUTTON,
+                       static_cast<__u8>(number)};
   if (write(fd_, &event, sizeof event) != sizeof event) std::abort();
 }
 

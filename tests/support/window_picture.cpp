@@ -16,7 +16,9 @@ constexpr int kEightBitMax = 255;
 
 int widened(int component) { return component * kEightBitMax / kSixBitMax; }
 
-bool near(int seen, int component) { return std::abs(seen - widened(component)) <= kComponentSlack; }
+bool near(int seen, int component) {
+  return std::abs(seen - widened(component)) <= kComponentSlack;
+}
 
 // A binary PPM (P6) of 8-bit components.
 WindowPicture fromPpm(const std::string& bytes) {
@@ -38,7 +40,8 @@ WindowPicture fromPpm(const std::string& bytes) {
 // Where the window is on its screen: "WIDTHxHEIGHT+X+Y", "" when unknown.
 std::string geometryOf(const std::string& display, const std::string& window) {
   std::string shell;
-  if (runCommand("DISPLAY=" + display + " xdotool getwindowgeometry --shell " + window, &shell) != 0)
+  if (runCommand("DISPLAY=" + display + " xdotool getwindowgeometry --shell " + window, &shell) !=
+      0)
     return "";
   std::istringstream lines(shell);
   std::string x, y, w, h;

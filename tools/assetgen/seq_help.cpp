@@ -83,12 +83,16 @@ int dPad(BITMAP* bmp, int x, int y, Pad way) {
   rectfill(bmp, x - 1, y + mid - 1, x + far + 1, y + mid + kDPadArm, kInk);
   rectfill(bmp, x + mid, y, x + mid + kDPadArm - 1, y + far, kStone[3]);
   rectfill(bmp, x, y + mid, x + far, y + mid + kDPadArm - 1, kStone[3]);
-  const int armEnd = mid - 1;
+  const int armEnd = mid - 1, arm = kDPadArm - 1;
   switch (way) {
-    case Pad::DPadLeft: rectfill(bmp, x, y + mid, x + armEnd, y + mid + kDPadArm - 1, kMessage); break;
-    case Pad::DPadRight: rectfill(bmp, x + far - armEnd, y + mid, x + far, y + mid + kDPadArm - 1, kMessage); break;
-    case Pad::DPadUp: rectfill(bmp, x + mid, y, x + mid + kDPadArm - 1, y + armEnd, kMessage); break;
-    case Pad::DPadDown: rectfill(bmp, x + mid, y + far - armEnd, x + mid + kDPadArm - 1, y + far, kMessage); break;
+    case Pad::DPadLeft: rectfill(bmp, x, y + mid, x + armEnd, y + mid + arm, kMessage); break;
+    case Pad::DPadRight:
+      rectfill(bmp, x + far - armEnd, y + mid, x + far, y + mid + arm, kMessage);
+      break;
+    case Pad::DPadUp: rectfill(bmp, x + mid, y, x + mid + arm, y + armEnd, kMessage); break;
+    case Pad::DPadDown:
+      rectfill(bmp, x + mid, y + far - armEnd, x + mid + arm, y + far, kMessage);
+      break;
     default: break;
   }
   return kDPadSize;
@@ -208,7 +212,8 @@ void makeHelpPicture(const Paths& paths) {
 
   letter(bmp, "on the road", kMotionX, 80, kHeading);
   letter(bmp, "the game", kGameX, 80, kHeading);
-  keyRows(bmp, kMotionKeys, static_cast<int>(std::size(kMotionKeys)), kMotionX, kFirstRowY, kMotionPadX);
+  keyRows(bmp, kMotionKeys, static_cast<int>(std::size(kMotionKeys)), kMotionX, kFirstRowY,
+          kMotionPadX);
   keyRows(bmp, kGameKeys, static_cast<int>(std::size(kGameKeys)), kGameX, kFirstRowY, kGamePadX);
 
   // Little cows acting out the motion keys, right of their rows.

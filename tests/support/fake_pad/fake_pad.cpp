@@ -104,13 +104,16 @@ int ioctl(int fd, unsigned long request, ...) {
   if (pulledOut()) return failGone();
   switch (request) {
     case JSIOCGVERSION: *static_cast<unsigned*>(arg) = kDriverVersion; return 0;
-    case JSIOCGAXES: *static_cast<unsigned char*>(arg) = shape("HERDTREK_FAKE_PAD_AXES", kDefaultAxes); return 0;
+    case JSIOCGAXES:
+      *static_cast<unsigned char*>(arg) = shape("HERDTREK_FAKE_PAD_AXES", kDefaultAxes);
+      return 0;
     case JSIOCGBUTTONS:
       *static_cast<unsigned char*>(arg) = shape("HERDTREK_FAKE_PAD_BUTTONS", kDefaultButtons);
       return 0;
     default: break;
   }
-  if (_IOC_TYPE(request) == 'j' && _IOC_NR(request) == _IOC_NR(JSIOCGNAME(0))) return copyName(request, arg);
+  if (_IOC_TYPE(request) == 'j' && _IOC_NR(request) == _IOC_NR(JSIOCGNAME(0)))
+    return copyName(request, arg);
   errno = EINVAL;
   return -1;
 }
