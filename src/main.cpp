@@ -4,6 +4,7 @@
 #include <string>
 
 #include "globals.h"
+#include "platform/gamepad.h"
 #include "platform/waits.h"
 
 namespace {
@@ -54,6 +55,7 @@ int main() {
   }
   set_window_title(kGameName);
   installCloseButton();
+  startGamepad();
   text_mode(-1);
   clear_keybuf();
 

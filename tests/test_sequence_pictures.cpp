@@ -228,4 +228,12 @@ TEST(HelpPicture, ShowsEveryCommandKeyAndWhatItDoes) {
   }
 }
 
+TEST(HelpPicture, ShowsThePadsButtonsBesideTheKeys) {
+  Datafile game("game.dat");
+  ASSERT_NE(game.data, nullptr);
+  BITMAP* help = game.bitmap(kHelpPicture);
+  for (const char* text : {"start", "back", "A", "X", "Y"})
+    EXPECT_TRUE(showsText(help, text)) << "the pad's \"" << text << "\" is not in the help picture";
+}
+
 }  // namespace

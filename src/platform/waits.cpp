@@ -8,6 +8,7 @@
 #include <ctime>
 
 #include "globals.h"
+#include "platform/gamepad.h"
 
 namespace {
 
@@ -50,6 +51,7 @@ void endRunIfClosed() {
 
 bool observe(WaitKind kind) {
   counts[static_cast<int>(kind)]++;
+  pollGamepad();
   endRunIfClosed();
   if (!instant) return false;
   if (observer) observer(kind);
@@ -82,6 +84,7 @@ void waitForKey() {
   counts[static_cast<int>(WaitKind::Key)]++;
   int patience = kKeyWaitPatience;
   while (!keypressed()) {
+    pollGamepad();
     endRunIfClosed();
     if (instant) {
       if (observer) observer(WaitKind::Key);

@@ -17,28 +17,34 @@ BarPlace placeOf(int row) {
   }
 }
 
+bool onScreen(int x, int y, int index) { return getpixel(screen, x, y) == index; }
+
 }  // namespace
 
-bool barShows(const char* text, int row) {
+bool barShowsIn(const ShowsIndex& shows, const char* text, int row) {
   const BarPlace place = placeOf(row);
   BITMAP* expected = solidBitmap(kScreenW, kBarFieldBottom + 1, kColourBlack);
   textout_centre_ex(expected, font, text, kCentreX, place.textY, kColourMessage, -1);
   bool same = true;
   for (int y = place.top; y <= place.bottom && same; y++)
     for (int x = kBarFieldLeft; x <= kBarFieldRight && same; x++)
-      same = getpixel(screen, x, y) == getpixel(expected, x, y);
+      same = shows(x, y, getpixel(expected, x, y));
   destroy_bitmap(expected);
   return same;
 }
 
+bool barShows(const char* text, int row) { return barShowsIn(onScreen, text, row); }
+
 bool barIsEmpty() { return barShows(""); }
 
-bool roomAreaShows(BITMAP* room) {
+bool roomAreaShowsIn(const ShowsIndex& shows, BITMAP* room) {
   for (int y = 0; y < kRoomH; y++)
     for (int x = 0; x < kRoomW; x++)
-      if (getpixel(screen, kRoomScreenX + x, kRoomScreenY + y) != getpixel(room, x, y)) return false;
+      if (!shows(kRoomScreenX + x, kRoomScreenY + y, getpixel(room, x, y))) return false;
   return true;
 }
+
+bool roomAreaShows(BITMAP* room) { return roomAreaShowsIn(onScreen, room); }
 
 bool samePixels(BITMAP* a, BITMAP* b) {
   if (a->w != b->w || a->h != b->h) return false;

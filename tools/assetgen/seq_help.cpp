@@ -1,4 +1,5 @@
-// game.dat 1: the help picture of the title screen, the game's keys.
+// game.dat 1: the help picture of the title screen, the game's keys and the
+// gamepad's buttons beside them.
 #include <cmath>
 #include <iterator>
 
@@ -9,46 +10,136 @@
 
 namespace {
 
+// The gamepad's controls that stand for a key: a way of the d-pad, a face
+// button, or one of the two small buttons in the middle.
+enum class Pad { None, DPadLeft, DPadRight, DPadUp, DPadDown, A, X, Y, Start, Back };
+
 struct KeyHelp {
   const char* label;
   Arrow arrow;
   int capW;
   const char* what;
   const char* more;  // a second line, or nullptr
+  Pad pad;
+  Pad padToo;  // a second control for the same key
 };
 
 // The cow's keys: what each does while she walks.
 constexpr KeyHelp kMotionKeys[] = {
-    {"", Arrow::Right, 26, "walk that way", "press again: faster"},
-    {"", Arrow::Left, 26, "the other way: brake,", "then turn around"},
-    {"", Arrow::Up, 26, "jump", nullptr},
-    {"", Arrow::Down, 26, "look down", nullptr},
+    {"", Arrow::Right, 26, "walk that way", "press again: faster", Pad::DPadRight, Pad::None},
+    {"", Arrow::Left, 26, "the other way: brake,", "then turn around", Pad::DPadLeft, Pad::None},
+    {"", Arrow::Up, 26, "jump", nullptr, Pad::DPadUp, Pad::A},
+    {"", Arrow::Down, 26, "look down", nullptr, Pad::DPadDown, Pad::None},
 };
 
+// F4 has no button: a password is typed.
 constexpr KeyHelp kGameKeys[] = {
-    {"Pause", Arrow::None, 50, "pause the game", nullptr},
-    {"F1", Arrow::None, 30, "help", nullptr},
-    {"F2", Arrow::None, 30, "new game", nullptr},
-    {"F3", Arrow::None, 30, "mission", nullptr},
-    {"F4", Arrow::None, 30, "password", nullptr},
-    {"Esc", Arrow::None, 38, "quit", nullptr},
+    {"Pause", Arrow::None, 50, "pause the game", nullptr, Pad::Start, Pad::None},
+    {"F1", Arrow::None, 30, "help", nullptr, Pad::X, Pad::None},
+    {"F2", Arrow::None, 30, "new game", nullptr, Pad::Start, Pad::None},
+    {"F3", Arrow::None, 30, "mission", nullptr, Pad::Y, Pad::None},
+    {"F4", Arrow::None, 30, "password", nullptr, Pad::None, Pad::None},
+    {"Esc", Arrow::None, 38, "quit", nullptr, Pad::Back, Pad::None},
 };
 
 constexpr int kFrame = 6;
 constexpr int kMotionX = 34, kGameX = 372;
 constexpr int kFirstRowY = 108;
 constexpr int kRowStep = 36;
-constexpr int kTextOffsetX = 62;  // descriptions start this far right of the key
+constexpr int kTextOffsetX = 76;  // descriptions start this far right of the key
+// Where a row's pad controls go: on the road between the key and its words,
+// in the game column at its right end, where the wider buttons fit.
+constexpr int kMotionPadX = kMotionX + 31;
+constexpr int kGamePadX = 570;
+constexpr int kPadGap = 3;  // between two controls of one row
 constexpr int kGroundY = 370;
 
 const Lettering kHeading{2, kMessage, kInk, kEarth[0]};
 const Lettering kWords{1, kCowWhite, -1};
 const Lettering kAside{1, kSky[6], -1};
 
-void keyRows(BITMAP* bmp, const KeyHelp* keys, int count, int x, int y) {
+// ---------------------------------------------------------------------------
+// The gamepad's controls, small, each as tall as a key cap
+// ---------------------------------------------------------------------------
+constexpr int kDPadSize = 17;  // the cross, each way
+constexpr int kDPadArm = 5;    // the width of its arms
+constexpr int kFaceRadius = 8;
+constexpr int kPillW = 46, kPillH = kKeyCapH;
+
+struct FaceButton {
+  Pad pad;
+  const char* label;
+  const Ramp* ramp;
+};
+
+// The colours the common pads give their face buttons.
+constexpr FaceButton kFaceButtons[] = {
+    {Pad::A, "A", &kGrass}, {Pad::X, "X", &kWater}, {Pad::Y, "Y", &kGold}};
+
+// A d-pad with the arm of its way lit; returns its width.
+int dPad(BITMAP* bmp, int x, int y, Pad way) {
+  const int mid = (kDPadSize - kDPadArm) / 2, far = kDPadSize - 1;
+  rectfill(bmp, x + mid - 1, y - 1, x + mid + kDPadArm, y + far + 1, kInk);
+  rectfill(bmp, x - 1, y + mid - 1, x + far + 1, y + mid + kDPadArm, kInk);
+  rectfill(bmp, x + mid, y, x + mid + kDPadArm - 1, y + far, kStone[3]);
+  rectfill(bmp, x, y + mid, x + far, y + mid + kDPadArm - 1, kStone[3]);
+  const int armEnd = mid - 1, arm = kDPadArm - 1;
+  switch (way) {
+    case Pad::DPadLeft: rectfill(bmp, x, y + mid, x + armEnd, y + mid + arm, kMessage); break;
+    case Pad::DPadRight:
+      rectfill(bmp, x + far - armEnd, y + mid, x + far, y + mid + arm, kMessage);
+      break;
+    case Pad::DPadUp: rectfill(bmp, x + mid, y, x + mid + arm, y + armEnd, kMessage); break;
+    case Pad::DPadDown:
+      rectfill(bmp, x + mid, y + far - armEnd, x + mid + arm, y + far, kMessage);
+      break;
+    default: break;
+  }
+  return kDPadSize;
+}
+
+// A round face button with its letter; returns its width.
+int faceButton(BITMAP* bmp, int x, int y, const FaceButton& button) {
+  const int cx = x + kFaceRadius, cy = y + kKeyCapH / 2;
+  circlefill(bmp, cx, cy, kFaceRadius, kInk);
+  circlefill(bmp, cx, cy, kFaceRadius - 1, (*button.ramp)[4]);
+  circlefill(bmp, cx - 2, cy - 2, kFaceRadius - 4, (*button.ramp)[6]);
+  letterCentred(bmp, button.label, cx + 1, cy - kGlyph / 2, Lettering{1, kInk});
+  return 2 * kFaceRadius + 1;
+}
+
+// One of the small buttons between the sticks, a dark pill with its name;
+// returns its width.
+int pill(BITMAP* bmp, int x, int y, const char* name) {
+  const int r = kPillH / 2, x1 = x + kPillW - 1;
+  circlefill(bmp, x + r, y + r, r, kInk);
+  circlefill(bmp, x1 - r, y + r, r, kInk);
+  rectfill(bmp, x + r, y, x1 - r, y + kPillH - 1, kInk);
+  rectfill(bmp, x + r, y + 2, x1 - r, y + kPillH - 3, kStone[1]);
+  circlefill(bmp, x + r, y + r, r - 2, kStone[1]);
+  circlefill(bmp, x1 - r, y + r, r - 2, kStone[1]);
+  letterCentred(bmp, name, x + kPillW / 2, y + (kPillH - kGlyph) / 2, Lettering{1, kWhite});
+  return kPillW;
+}
+
+// Draws one control at (x, y); returns its width, 0 for none.
+int padControl(BITMAP* bmp, int x, int y, Pad pad) {
+  for (const FaceButton& button : kFaceButtons)
+    if (button.pad == pad) return faceButton(bmp, x, y, button);
+  switch (pad) {
+    case Pad::Start: return pill(bmp, x, y, "start");
+    case Pad::Back: return pill(bmp, x, y, "back");
+    case Pad::None: return 0;
+    default: return dPad(bmp, x, y, pad);
+  }
+}
+
+void keyRows(BITMAP* bmp, const KeyHelp* keys, int count, int x, int y, int padX) {
   for (int i = 0; i < count; i++, y += kRowStep) {
     const KeyHelp& k = keys[i];
     keyCap(bmp, x, y, k.capW, k.label, k.arrow);
+    const int w = padControl(bmp, padX, y, k.pad);
+    padControl(bmp, padX + w + kPadGap, y, k.padToo);
     letter(bmp, k.what, x + kTextOffsetX, y + 2, kWords);
     if (k.more) letter(bmp, k.more, x + kTextOffsetX, y + 13, kAside);
   }
@@ -121,11 +212,12 @@ void makeHelpPicture(const Paths& paths) {
 
   letter(bmp, "on the road", kMotionX, 80, kHeading);
   letter(bmp, "the game", kGameX, 80, kHeading);
-  keyRows(bmp, kMotionKeys, static_cast<int>(std::size(kMotionKeys)), kMotionX, kFirstRowY);
-  keyRows(bmp, kGameKeys, static_cast<int>(std::size(kGameKeys)), kGameX, kFirstRowY);
+  keyRows(bmp, kMotionKeys, static_cast<int>(std::size(kMotionKeys)), kMotionX, kFirstRowY,
+          kMotionPadX);
+  keyRows(bmp, kGameKeys, static_cast<int>(std::size(kGameKeys)), kGameX, kFirstRowY, kGamePadX);
 
   // Little cows acting out the motion keys, right of their rows.
-  constexpr int kCowX = 284;
+  constexpr int kCowX = 304;
   drawCowSide(bmp, kCowX, kFirstRowY - 10, 1.0, kHeroCow, Stride::Walking);
   drawCowSide(bmp, kCowX, kFirstRowY + kRowStep - 10, 1.0, kHeroCow, Stride::Walking, true);
   drawCowSide(bmp, kCowX, kFirstRowY + 2 * kRowStep - 18, 1.0, kHeroCow, Stride::Leaping);
