@@ -9,6 +9,7 @@
 #include "datafiles/kind_tables.h"
 #include "globals.h"
 #include "platform/waits.h"
+#include "rooms.h"
 
 namespace {
 
@@ -365,11 +366,6 @@ namespace {
 
 constexpr int kPasswordLength = 8;
 
-// The room passwords in the order they are compared; a match at index i
-// starts the game in room i + 1.
-constexpr const char* kRoomPasswords[] = {
-    "barnyard", "silo7272", "haybales", "buzzbuzz", "glimpses", "revealed",
-};
 constexpr const char* kJokePassword = "skeptic9";
 constexpr const char* kJokeMessage = "I belive we have an X-Files fanatic here!";
 constexpr int kVerdictMs = 1000;
@@ -396,8 +392,9 @@ void password() {
   }
   statusbar(entry, kBarCentre, kBarKeep, kBarTakeKey);
 
-  for (int passtry = 0; passtry < static_cast<int>(std::size(kRoomPasswords)); passtry++) {
-    if (std::strcmp(kRoomPasswords[passtry], entry) == 0) {
+  // A match with room i + 1's password starts the game there.
+  for (int passtry = 0; passtry < kRooms; passtry++) {
+    if (std::strcmp(kRoomTable[passtry].password, entry) == 0) {
       level = passtry;
       startinglevel = passtry;
       passincr = 0;
