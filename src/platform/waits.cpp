@@ -19,6 +19,7 @@ constexpr int kKeyWaitPatience = 100000;
 bool instant = false;
 std::function<void(WaitKind)> observer;
 long counts[3] = {0, 0, 0};
+int lastMs = 0;
 timespec nextRetrace = {0, 0};
 volatile int closeRequested = 0;
 
@@ -59,6 +60,7 @@ bool observe(WaitKind kind) {
 }  // namespace
 
 void waitRetrace() {
+  lastMs = static_cast<int>(kRetraceNanos / 1000000L);
   if (observe(WaitKind::Retrace)) return;
   const long current = toNanos(now());
   long due = toNanos(nextRetrace) + kRetraceNanos;
@@ -70,6 +72,7 @@ void waitRetrace() {
 }
 
 void delay(int ms) {
+  lastMs = ms;
   if (observe(WaitKind::Delay)) return;
   if (ms <= 0) {
     rest(0);
@@ -80,6 +83,7 @@ void delay(int ms) {
 
 void waitForKey() {
   counts[static_cast<int>(WaitKind::Key)]++;
+  lastMs = 0;
   int patience = kKeyWaitPatience;
   while (!keypressed()) {
     endRunIfClosed();
@@ -111,5 +115,7 @@ void useRealWaits() {
   instant = false;
   observer = nullptr;
 }
+
+int lastWaitMs() { return lastMs; }
 
 long waitsDone(WaitKind kind) { return counts[static_cast<int>(kind)]; }
