@@ -16,8 +16,8 @@
 
 namespace {
 
-constexpr std::array<int, 7> kMapIndices = {0, kMapSolid, kMapGoal, kMapWater,
-                                            kMapLava, kMapMine, kMapIce};
+// Free, solid, goal, water, lava, mine, ice: the map format's indices as numbers.
+constexpr std::array<int, 7> kMapIndices = {0, 215, 6, 7, 8, 9, 17};
 
 bool isMapIndex(int c) {
   for (int m : kMapIndices)
