@@ -262,10 +262,7 @@ bool gameOver() { return dummyDir == 'q' || gamecomplete == 1; }
 // One pass per step of the cow; drawWorm's retrace paces it.
 void playLoop() {
   do {
-    if (keypressed()) directWorm();
-    moveWorm();
-    if (gamecomplete != 1) drawWorm();
-    if (dummyDir == 'q') askToQuit();
+    playStep();
   } while (!gameOver());
 }
 
@@ -316,6 +313,13 @@ void game() {
     answerTitleKey();
   } while (!gameOver());
   quitgame();
+}
+
+void playStep() {
+  if (keypressed()) directWorm();
+  moveWorm();
+  if (gamecomplete != 1) drawWorm();
+  if (dummyDir == 'q') askToQuit();
 }
 
 void setupWorm() {

@@ -218,6 +218,7 @@ void options();
 // game: resources, the title screen, the game loop, passwords and quitting
 const char* loadGameResources();  // nullptr on success, else the reason
 void game();
+void playStep();  // one pass of the play loop: a key, a step of the cow, a frame
 void setupWorm();
 void titletext();
 void titlestory();
