@@ -341,7 +341,7 @@ constexpr const char* kJokeMessage = "I belive we have an X-Files fanatic here!"
 constexpr int kVerdictMs = 1000;
 constexpr int kCharacterMask = 0xff;
 
-void showJoke() {
+void showJokeUntilAKey() {
   clear_to_color(gameroom, kColourBlack);
   draw_sprite(gameroom, static_cast<BITMAP*>(game_imgdat[kJokePicture].dat), 0, 0);
   showInRoomArea(gameroom);
@@ -372,7 +372,7 @@ void password() {
     }
     passincr = 1;
   }
-  if (std::strcmp(entry, kJokePassword) == 0) showJoke();
+  if (std::strcmp(entry, kJokePassword) == 0) showJokeUntilAKey();
 
   const bool correct = passincr == 0;
   statusbar(correct ? "password correct" : "password incorrect", kBarCentre, kBarKeep, kBarNoWait);

@@ -43,7 +43,7 @@ void drawZoomed(BITMAP* target, BITMAP* picture, int frame) {
   if (!r.empty()) stretch_sprite(target, picture, r.x, r.y, r.w, r.h);
 }
 
-void zoomFrame(int frame) {
+void showZoomFrameThenWait(int frame) {
   clear_to_color(roombuffer, kColourBlack);
   drawZoomed(roombuffer, roomlayout, frame);
   showInRoomArea(roombuffer);
@@ -74,7 +74,7 @@ void shrinkFinalRoom() {
   }
 }
 
-void scrollFrame(int frame) {
+void showScrollFrameThenWait(int frame) {
   clear_to_color(gameroom, kColourBlack);
   draw_sprite(gameroom, roomlayout, 0, 0);
   draw_sprite(gameroom, theendscroll, kScrollColumn, gameroom->h - frame);
@@ -166,11 +166,11 @@ void missioncomplete() {
 }
 
 void zoomout() {
-  for (int frame = 0; frame < kZoomFrames; frame++) zoomFrame(frame);
+  for (int frame = 0; frame < kZoomFrames; frame++) showZoomFrameThenWait(frame);
 }
 
 void zoomin() {
-  for (int frame = kZoomFrames; frame > 0; frame--) zoomFrame(frame);
+  for (int frame = kZoomFrames; frame > 0; frame--) showZoomFrameThenWait(frame);
 }
 
 void theend() {
@@ -182,7 +182,7 @@ void theend() {
 
   const int scrollFrames = theendscroll->h + kScrollOvershoot;
   for (int frame = 0; frame < scrollFrames; frame++) {
-    scrollFrame(frame);
+    showScrollFrameThenWait(frame);
     if (frame == kMooFrame) psychoCowCries();
     if (frame == kEndingTuneFrame) endingTuneStarts();
   }

@@ -55,7 +55,7 @@ void loadGameRecording(std::deque<int> keys) {
 std::deque<int> spaces(int count) { return std::deque<int>(count, KEY_SPACE); }
 
 TEST(Pacing, EachFlipBookPictureStandsSeventyFiveMilliseconds) {
-  struct Book {
+  struct PacedBook {
     const char* name;
     void (*sequence)();
     int pictures;
@@ -63,7 +63,7 @@ TEST(Pacing, EachFlipBookPictureStandsSeventyFiveMilliseconds) {
   makeTestWorld();
   // A floor under room 1's start, for the restart that follows each book.
   rectfill(testRoomMap(1), 0, 40, kRoomW - 1, 42, kMapSolid);
-  for (const Book& book : {Book{"lava", cow_lava, 5}, Book{"ice", cow_ice, 8}}) {
+  for (const PacedBook& book : {PacedBook{"lava", cow_lava, 5}, PacedBook{"ice", cow_ice, 8}}) {
     level = 1;
     delaysSeen.clear();
     observeWaits(recordDelay);

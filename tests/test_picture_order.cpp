@@ -94,18 +94,18 @@ TEST_F(PictureOrder, WalkShowsTheFourCowsInTheirCycle) {
   }
 }
 
-struct Book {
+struct BookPictures {
   const char* name;
   void (*sequence)();
   std::vector<std::string> pictures;
 };
 
 TEST_F(PictureOrder, FlipBooksShowTheirPicturesInOrder) {
-  const Book books[] = {
+  const BookPictures books[] = {
       {"lava", cow_lava, {"red1", "red2", "red3", "red4", "red5"}},
       {"ice", cow_ice, {"ice1", "ice2", "ice3", "ice4", "ice5", "ice6", "ice7", "ice8"}},
   };
-  for (const Book& book : books) {
+  for (const BookPictures& book : books) {
     enterRoom(1);
     wormHeading = wormHeadingold = kHeadingRight;
     std::vector<std::string> shown;

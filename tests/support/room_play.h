@@ -118,7 +118,7 @@ inline void answerWaits() {
 
 // Puts room `room` in play as a death restart does (no zoom), the cow dropped
 // onto its floor and the mission text dismissed.
-inline void enterRoom(int room) {
+inline void startReplayIn(int room) {
   answerWaits();
   roomInPlay = room;
   loadRoomAsRestart(room);

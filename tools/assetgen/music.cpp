@@ -13,12 +13,12 @@
 
 namespace {
 
-struct Tune {
+struct TuneSource {
   const char* source;  // in assets/music/
   const char* stem;    // its name in music.dat's map
 };
 
-constexpr Tune kTunes[] = {
+constexpr TuneSource kTunes[] = {
     {"attract.tune", "attract"},
     {"game.tune", "game"},
     {"theend.tune", "theend"},
@@ -91,7 +91,7 @@ void writeTune(const midi::Song& song, const std::string& path, const std::strin
 
 void makeMusic(const Paths& paths) {
   try {
-    for (const Tune& tune : kTunes) {
+    for (const TuneSource& tune : kTunes) {
       const std::string source = paths.assets + "/music/" + tune.source;
       const midi::Song song = midi::parseTune(readFile(source), tune.source);
       writeTune(song, stagedPath(paths, kMusicDatFile, tune.stem), tune.source);
