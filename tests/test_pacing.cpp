@@ -124,6 +124,12 @@ TEST(Pacing, SkippedOpeningHoldsTheStandingTitle) {
   EXPECT_EQ(delayRuns(), (Runs{{3250, 1}}));
 }
 
+TEST(Pacing, CreditsFadeTheMusicOutInFiftyMillisecondSteps) {
+  loadGameRecording(spaces(1));
+  ASSERT_EQ(credits(), 0);
+  EXPECT_EQ(delayRuns(), (Runs{{50, 21}}));
+}
+
 TEST(Pacing, RetraceIsReportedAsASixtiethOfASecond) {
   int reported = -1;
   useInstantWaits([&](WaitKind kind) {
