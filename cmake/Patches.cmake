@@ -12,16 +12,14 @@ if(NOT HERDTREK_PAT2DAT OR NOT EXISTS ${HERDTREK_SOUNDFONT})
   return()
 endif()
 
-set(HERDTREK_TUNES
-  ${HERDTREK_STAGE}/music/00_attract.mid ${HERDTREK_STAGE}/music/01_game.mid
-  ${HERDTREK_STAGE}/music/02_theend.mid ${HERDTREK_STAGE}/music/03_finalevel.mid)
 set(HERDTREK_PATCHES ${HERDTREK_GAME_DIR}/patches.dat)
 
-# The tunes are staged together with the datafiles; music.dat stands for
-# all of them as the output the build system knows.
+# The tunes are staged together with the datafiles, every one that music.dat
+# holds; music.dat stands for all of them as the output the build system knows.
 add_custom_command(
   OUTPUT ${HERDTREK_PATCHES}
-  COMMAND ${HERDTREK_PAT2DAT} -o -8 -c ${HERDTREK_PATCHES} ${HERDTREK_SOUNDFONT} ${HERDTREK_TUNES}
+  COMMAND sh -c "exec \"$0\" -o -8 -c \"$1\" \"$2\" \"$3\"/music/*.mid"
+          ${HERDTREK_PAT2DAT} ${HERDTREK_PATCHES} ${HERDTREK_SOUNDFONT} ${HERDTREK_STAGE}
   DEPENDS ${HERDTREK_GAME_DIR}/music.dat ${HERDTREK_SOUNDFONT}
   COMMENT "Grabbing the MIDI instruments our tunes use into patches.dat"
   VERBATIM)

@@ -12,7 +12,9 @@ add_custom_command(
   COMMAND ${CMAKE_COMMAND} -E make_directory ${HERDTREK_STAGE} ${HERDTREK_GAME_DIR}
   COMMAND herdtrek-assets ${CMAKE_SOURCE_DIR}/assets ${HERDTREK_STAGE}
   COMMAND ${CMAKE_SOURCE_DIR}/tools/pack-datafiles ${HERDTREK_STAGE} ${HERDTREK_GAME_DIR}
+          ${CMAKE_SOURCE_DIR}/src/datafiles/resource_map.h
   DEPENDS herdtrek-assets ${HERDTREK_ASSET_SOURCES} ${CMAKE_SOURCE_DIR}/tools/pack-datafiles
+          ${CMAKE_SOURCE_DIR}/src/datafiles/resource_map.h
   COMMENT "Drawing, synthesising and packing the resource files"
   VERBATIM)
 add_custom_target(resources ALL DEPENDS ${HERDTREK_DATAFILES})

@@ -9,11 +9,7 @@
 
 namespace {
 
-using K = ObjectKind;
-
-constexpr int kCreditPalette = 0;
-constexpr int kCowhead = 1;
-constexpr ObjectKind kCreditDatKinds[] = {K::Palette, K::Bitmap};
+constexpr auto kCreditDatKinds = kindsOf(resource_map::kCreditDat);
 
 constexpr int kStripW = 200;
 constexpr int kStripH = 50;
@@ -72,7 +68,7 @@ void fadeMusicOut() {
 
 }  // namespace
 
-const KindTable kCreditDatTable = kindTable("credit.dat", kCreditDatKinds);
+const KindTable kCreditDatTable = kindTable(kCreditDatFile, kCreditDatKinds);
 
 namespace {
 // credit.dat and the strip stay until the program ends, a moment later.
@@ -82,7 +78,7 @@ BITMAP* strip = nullptr;
 
 int credits() {
   std::string why;
-  creditdat = loadCheckedDatafile("credit.dat", kCreditDatKinds, why);
+  creditdat = loadCheckedDatafile(kCreditDatFile.name, kCreditDatKinds.kinds, kCreditDatFile.count, why);
   if (!creditdat) {
     allegro_exit();
     std::printf("Error loading credit.dat!\n\n");
@@ -92,7 +88,7 @@ int credits() {
   strip = create_bitmap(kStripW, kStripH);
   // A new bitmap holds whatever memory held; the first frame must not show it.
   clear_to_color(strip, kColourBlack);
-  BITMAP* cowhead = static_cast<BITMAP*>(creditdat[kCowhead].dat);
+  BITMAP* cowhead = static_cast<BITMAP*>(creditdat[kCreditCowhead].dat);
   clear_keybuf();
   slide(strip, cowhead);
   readKey();

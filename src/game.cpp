@@ -9,87 +9,54 @@
 #include "datafiles/kind_tables.h"
 #include "globals.h"
 #include "platform/waits.h"
+#include "rooms.h"
 
 namespace {
 
-using K = ObjectKind;
+constexpr auto kGameDatKinds = kindsOf(resource_map::kGameDat);
+constexpr auto kMusicDatKinds = kindsOf(resource_map::kMusicDat);
+constexpr auto kSfxDatKinds = kindsOf(resource_map::kSfxDat);
 
-// What game.dat must hold at each position.
-constexpr ObjectKind kGameDatKinds[kGameObjects] = {
-    K::Palette,                                                      // 0 the game palette
-    K::Bitmap,                                                       // 1 help picture
-    K::Bitmap, K::Bitmap, K::Bitmap, K::Bitmap,                      // 2-5 cow images
-    K::Bitmap, K::Bitmap, K::Bitmap, K::Bitmap,                      // 6-9 ice1-ice4
-    K::Bitmap, K::Bitmap, K::Bitmap, K::Bitmap,                      // 10-13 ice5-ice8
-    K::Bitmap, K::Bitmap, K::Bitmap, K::Bitmap, K::Bitmap, K::Bitmap,  // 14-19 intro01-06
-    K::Bitmap, K::Bitmap, K::Bitmap, K::Bitmap, K::Bitmap,           // 20-24 red1-red5
-    K::Room, K::Room, K::Room, K::Room, K::Room, K::Room,             // 25-30 rooms 1-3
-    K::Room, K::Room, K::Room, K::Room, K::Room, K::Room,             // 31-36 rooms 4-6
-    K::Bitmap, K::Bitmap, K::Bitmap,                                 // 37-39 the ending
-    K::Bitmap,                                                       // 40 joke picture
-};
+void bind(const Handle& handle, void* object) {
+  if (handle.bitmap) *handle.bitmap = static_cast<BITMAP*>(object);
+  if (handle.sample) *handle.sample = static_cast<SAMPLE*>(object);
+  if (handle.midi) *handle.midi = static_cast<MIDI*>(object);
+}
 
-constexpr ObjectKind kMusicDatKinds[] = {K::Midi, K::Midi, K::Midi, K::Midi};
+// Every handle of the file's map on its object of `data`; nullptr forgets them.
+void bindHandles(const ResourceFile& file, DATAFILE* data) {
+  for (int i = 0; i < file.count; i++) {
+    void* object = data ? data[file.objects[i].position].dat : nullptr;
+    bind(file.objects[i].handle, object);
+    bind(file.objects[i].alias, object);
+  }
+}
 
-constexpr ObjectKind kSfxDatKinds[] = {K::Sample, K::Sample, K::Sample, K::Sample,
-                                       K::Sample, K::Sample, K::Sample, K::Sample};
-
-struct BitmapBinding {
-  BITMAP** handle;
-  int object;
-};
-
-// game.dat handles, bound in this order.
-constexpr BitmapBinding kBitmapBindings[] = {
-    {&cow, 2},        {&cow2, 3},         {&cow3, 4},          {&cow4, 5},
-    {&intro01, 14},   {&intro02, 15},     {&intro03, 16},      {&intro04, 17},
-    {&intro05, 18},   {&intro06, 19},     {&theendlogo, 37},   {&theendbg, 38},
-    {&theendscroll, 39}, {&red1, 20},     {&red2, 21},         {&red3, 22},
-    {&red4, 23},      {&red5, 24},        {&ice1, 6},          {&ice2, 7},
-    {&ice3, 8},       {&ice4, 9},         {&ice5, 10},         {&ice6, 11},
-    {&ice7, 12},      {&ice8, 13},
-};
-
-struct SampleBinding {
-  SAMPLE** handle;
-  int object;
-};
-
-// sfx.dat handles; lava and ice are one sample.
-constexpr SampleBinding kSampleBindings[] = {
-    {&muu, 4}, {&psychomuu, 5}, {&moof, 3}, {&mine, 2}, {&drown, 0}, {&lava, 1}, {&ice, 1},
-};
-
-struct MidiBinding {
-  MIDI** handle;
-  int object;
-};
-
-constexpr MidiBinding kMidiBindings[] = {
-    {&attract_theme, 0}, {&game_theme, 1}, {&theend_theme, 2}, {&finalevel_theme, 3},
-};
+DATAFILE* loadMapped(const ResourceFile& file, const ObjectKind* kinds, std::string& why) {
+  return loadCheckedDatafile(file.name, kinds, file.count, why);
+}
 
 }  // namespace
 
-const KindTable kGameDatTable = kindTable("game.dat", kGameDatKinds);
-const KindTable kMusicDatTable = kindTable("music.dat", kMusicDatKinds);
-const KindTable kSfxDatTable = kindTable("sfx.dat", kSfxDatKinds);
+const KindTable kGameDatTable = kindTable(kGameDatFile, kGameDatKinds);
+const KindTable kMusicDatTable = kindTable(kMusicDatFile, kMusicDatKinds);
+const KindTable kSfxDatTable = kindTable(kSfxDatFile, kSfxDatKinds);
 
 const char* loadGameResources() {
   static std::string why;
-  game_imgdat = loadCheckedDatafile("game.dat", kGameDatKinds, why);
+  game_imgdat = loadMapped(kGameDatFile, kGameDatKinds.kinds, why);
   if (!game_imgdat) return why.c_str();
-  game_musicdat = loadCheckedDatafile("music.dat", kMusicDatKinds, why);
+  game_musicdat = loadMapped(kMusicDatFile, kMusicDatKinds.kinds, why);
   if (!game_musicdat) return why.c_str();
-  game_sfxdat = loadCheckedDatafile("sfx.dat", kSfxDatKinds, why);
+  game_sfxdat = loadMapped(kSfxDatFile, kSfxDatKinds.kinds, why);
   if (!game_sfxdat) return why.c_str();
 
-  for (const auto& b : kBitmapBindings) *b.handle = static_cast<BITMAP*>(game_imgdat[b.object].dat);
+  bindHandles(kGameDatFile, game_imgdat);
   gameroom = create_bitmap(kRoomW, kRoomH);
   boundaries = create_bitmap(kRoomW, kRoomH);
   roomlayout = create_bitmap(kRoomW, kRoomH);
-  for (const auto& b : kSampleBindings) *b.handle = static_cast<SAMPLE*>(game_sfxdat[b.object].dat);
-  for (const auto& b : kMidiBindings) *b.handle = static_cast<MIDI*>(game_musicdat[b.object].dat);
+  bindHandles(kSfxDatFile, game_sfxdat);
+  bindHandles(kMusicDatFile, game_musicdat);
   return nullptr;
 }
 
@@ -261,10 +228,7 @@ bool gameOver() { return dummyDir == 'q' || gamecomplete == 1; }
 // One pass per step of the cow; drawWorm's retrace paces it.
 void playLoop() {
   do {
-    if (keypressed()) directWorm();
-    moveWorm();
-    if (gamecomplete != 1) drawWorm();
-    if (dummyDir == 'q') askToQuit();
+    playStep();
   } while (!gameOver());
 }
 
@@ -317,6 +281,13 @@ void game() {
   quitgame();
 }
 
+void playStep() {
+  if (keypressed()) directWorm();
+  moveWorm();
+  if (gamecomplete != 1) drawWorm();
+  if (dummyDir == 'q') askToQuit();
+}
+
 void setupWorm() {
   clear_to_color(gameroom, kColourBlack);
   clear_to_color(roomlayout, kColourBlack);
@@ -365,17 +336,12 @@ namespace {
 
 constexpr int kPasswordLength = 8;
 
-// The room passwords in the order they are compared; a match at index i
-// starts the game in room i + 1.
-constexpr const char* kRoomPasswords[] = {
-    "barnyard", "silo7272", "haybales", "buzzbuzz", "glimpses", "revealed",
-};
 constexpr const char* kJokePassword = "skeptic9";
 constexpr const char* kJokeMessage = "I belive we have an X-Files fanatic here!";
 constexpr int kVerdictMs = 1000;
 constexpr int kCharacterMask = 0xff;
 
-void showJoke() {
+void showJokeUntilAKey() {
   clear_to_color(gameroom, kColourBlack);
   draw_sprite(gameroom, static_cast<BITMAP*>(game_imgdat[kJokePicture].dat), 0, 0);
   showInRoomArea(gameroom);
@@ -396,8 +362,9 @@ void password() {
   }
   statusbar(entry, kBarCentre, kBarKeep, kBarTakeKey);
 
-  for (int passtry = 0; passtry < static_cast<int>(std::size(kRoomPasswords)); passtry++) {
-    if (std::strcmp(kRoomPasswords[passtry], entry) == 0) {
+  // A match with room i + 1's password starts the game there.
+  for (int passtry = 0; passtry < kRooms; passtry++) {
+    if (std::strcmp(kRoomTable[passtry].password, entry) == 0) {
       level = passtry;
       startinglevel = passtry;
       passincr = 0;
@@ -405,7 +372,7 @@ void password() {
     }
     passincr = 1;
   }
-  if (std::strcmp(entry, kJokePassword) == 0) showJoke();
+  if (std::strcmp(entry, kJokePassword) == 0) showJokeUntilAKey();
 
   const bool correct = passincr == 0;
   statusbar(correct ? "password correct" : "password incorrect", kBarCentre, kBarKeep, kBarNoWait);
@@ -433,5 +400,5 @@ void quitgame() {
   set_pallete(gamePalette());
   unload_datafile(game_imgdat);
   game_imgdat = nullptr;
-  for (const auto& b : kBitmapBindings) *b.handle = nullptr;
+  bindHandles(kGameDatFile, nullptr);
 }

@@ -7,14 +7,16 @@
 
 #include <allegro.h>
 
+#include "datafiles/resource_map.h"
+#include "map_codes.h"
+
 // ---------------------------------------------------------------------------
 // Screen geometry
 // ---------------------------------------------------------------------------
 constexpr int kScreenW = 640;  // the one graphics mode: 640 x 480, 8-bit
 constexpr int kScreenH = 480;
 constexpr int kColorDepth = 8;  // palette indices: every bitmap the game draws is 8-bit
-constexpr int kRoomW = 630;    // every room bitmap and work bitmap
-constexpr int kRoomH = 420;
+// kRoomW x kRoomH: every room bitmap and work bitmap (datafiles/resource_map.h)
 constexpr int kRoomScreenX = 4;   // where the room area sits on the screen
 constexpr int kRoomScreenY = 35;
 
@@ -58,25 +60,6 @@ constexpr int kBarNoWait = 0;       // halt: return at once
 constexpr int kBarTakeKey = 1;      // wait for a key and use it up
 constexpr int kBarPeekKey = 2;      // wait until a key waits; leave it for the caller
 constexpr int kBarUntilEnter = 3;   // read commands until Enter
-
-// ---------------------------------------------------------------------------
-// The collision map: palette indices in `boundaries` and the codes they mean
-// ---------------------------------------------------------------------------
-constexpr int kMapSolid = 215;
-constexpr int kMapGoal = 6;
-constexpr int kMapWater = 7;
-constexpr int kMapLava = 8;
-constexpr int kMapMine = 9;
-constexpr int kMapIce = 17;
-
-constexpr int kHitFree = 0;
-constexpr int kHitSolid = 1;
-constexpr int kHitGoal = 2;
-constexpr int kHitWater = 3;
-constexpr int kHitNoFloor = 4;   // walking test only; there is no code 5
-constexpr int kHitMine = 6;
-constexpr int kHitLava = 7;
-constexpr int kHitIce = 8;
 
 // ---------------------------------------------------------------------------
 // The cow
@@ -139,38 +122,14 @@ inline void playOnce(SAMPLE* sample) {
 }
 
 // ---------------------------------------------------------------------------
-// Loaded resource files (owners of every object below)
+// Loaded resource files (owners of the objects the game borrows from them)
 // ---------------------------------------------------------------------------
 extern DATAFILE* game_imgdat;    // game.dat: the palette and the bitmaps
 extern DATAFILE* game_musicdat;  // music.dat: the tunes
 extern DATAFILE* game_sfxdat;    // sfx.dat: the samples
 
-// Bitmaps borrowed from game.dat
-extern BITMAP* cow;  // walking image 1; its size is the cow's collision box
-extern BITMAP* cow2;
-extern BITMAP* cow3;
-extern BITMAP* cow4;
-extern BITMAP *ice1, *ice2, *ice3, *ice4, *ice5, *ice6, *ice7, *ice8;  // freezing
-extern BITMAP *red1, *red2, *red3, *red4, *red5;                       // burning
-extern BITMAP *intro01, *intro02, *intro03, *intro04, *intro05, *intro06;  // title story
-extern BITMAP* theendlogo;    // bound but never drawn
-extern BITMAP* theendbg;      // background of the ending
-extern BITMAP* theendscroll;  // the closing words that scroll up
-
-// Samples borrowed from sfx.dat
-extern SAMPLE* drown;
-extern SAMPLE* lava;  // lava and ice share one sample
-extern SAMPLE* ice;
-extern SAMPLE* mine;
-extern SAMPLE* moof;
-extern SAMPLE* muu;
-extern SAMPLE* psychomuu;
-
-// Tunes borrowed from music.dat
-extern MIDI* attract_theme;
-extern MIDI* game_theme;
-extern MIDI* theend_theme;
-extern MIDI* finalevel_theme;
+// The objects borrowed from them are listed, with their handles, in
+// datafiles/resource_map.h.
 
 // Work bitmaps, 630 x 420, owned by the program
 extern BITMAP* gameroom;    // the frame being composed for the room area
@@ -183,15 +142,6 @@ extern BITMAP* roombuffer;  // the frames of the zoom transitions
 inline void showInRoomArea(BITMAP* frame) {
   blit(frame, screen, 0, 0, kRoomScreenX, kRoomScreenY, kRoomW, kRoomH);
 }
-
-// Object positions in the resource files
-constexpr int kGamePalette = 0;
-constexpr int kHelpPicture = 1;
-constexpr int kJokePicture = 40;
-constexpr int kGameObjects = 41;
-constexpr int roomPictureObject(int room) { return 23 + 2 * room; }
-constexpr int roomMapObject(int room) { return 24 + 2 * room; }
-constexpr int kRooms = 6;
 
 // ---------------------------------------------------------------------------
 // Who made the game: shown by the title screen and the credits (at most 25
@@ -218,6 +168,7 @@ void options();
 // game: resources, the title screen, the game loop, passwords and quitting
 const char* loadGameResources();  // nullptr on success, else the reason
 void game();
+void playStep();  // one pass of the play loop: a key, a step of the cow, a frame
 void setupWorm();
 void titletext();
 void titlestory();

@@ -11,24 +11,15 @@ namespace {
 
 using K = ObjectKind;
 
-// intro.dat: the palette, then the flying cow, the title art, the title
-// logo, the maker's logo and "presents".
-constexpr int kIntroPalette = 0;
-constexpr int kCowfly = 1;
-constexpr int kHerdtrek = 2;
-constexpr int kHtlg = 3;
-constexpr int kTolvalg = 4;
-constexpr int kPresents = 5;
-constexpr ObjectKind kIntroDatKinds[] = {K::Palette, K::Bitmap, K::Bitmap,
-                                         K::Bitmap,  K::Bitmap, K::Bitmap};
+constexpr auto kIntroDatKinds = kindsOf(resource_map::kIntroDat);
 
 // The opening plays from copies of its own: the title tune, and two samples.
-constexpr int kAitheme = 0;
-constexpr int kStarwars = 6;
-constexpr int kWind = 7;
+// It checks only what it reads of those files.
 constexpr ObjectKind kMusicDatKinds[] = {K::Midi};
+static_assert(kIntroTune == 0);
 constexpr ObjectKind kSfxDatKinds[] = {K::Any, K::Any, K::Any,    K::Any,
                                        K::Any, K::Any, K::Sample, K::Sample};
+static_assert(kIntroStarwars == 6 && kIntroWind == 7 && kSfxDatFile.count == 8);
 
 // The cow: a square centred on (294, 220), 1998 pixels at frame 0 and two
 // smaller every frame, a 2 x 2 dot at the last frame.
@@ -45,8 +36,8 @@ struct Logo {
 
 // Pictures shown over the cow, at most one per frame.
 constexpr Logo kLogos[] = {
-    {kTolvalg, 151, 449},
-    {kPresents, 551, 799},
+    {kIntroMakerLogo, 151, 449},
+    {kIntroPresents, 551, 799},
 };
 
 constexpr int kZoomCentreX = 294;
@@ -83,7 +74,7 @@ int fail(const char* file) {
 
 // Draws frames until a key waits or the cow is a dot; true when a key ended it.
 bool flyCowAway() {
-  BITMAP* cowfly = picture(kCowfly);
+  BITMAP* cowfly = picture(kIntroCowfly);
   for (int i = 0;; i++) {
     const int size = kCowStartSize - 2 * i;
     stretch_sprite(buffer, cowfly, kCowLeftAtFrame0 + i, kCowTopAtFrame0 + i, size, size);
@@ -132,7 +123,7 @@ Rect zoomTitle(BITMAP* title, SAMPLE* wind) {
 
 }  // namespace
 
-const KindTable kIntroDatTable = kindTable("intro.dat", kIntroDatKinds);
+const KindTable kIntroDatTable = kindTable(kIntroDatFile, kIntroDatKinds);
 
 int intro() {
   std::string why;
@@ -140,13 +131,13 @@ int intro() {
   if (!musicdat) return fail("music.dat");
   sfxdat = loadCheckedDatafile("sfx.dat", kSfxDatKinds, why);
   if (!sfxdat) return fail("sfx.dat");
-  MIDI* aitheme = static_cast<MIDI*>(musicdat[kAitheme].dat);
-  introdat = loadCheckedDatafile("intro.dat", kIntroDatKinds, why);
+  MIDI* aitheme = static_cast<MIDI*>(musicdat[kIntroTune].dat);
+  introdat = loadCheckedDatafile(kIntroDatFile.name, kIntroDatKinds.kinds, kIntroDatFile.count, why);
   if (!introdat) return fail("intro.dat");
 
   set_pallete(static_cast<RGB*>(introdat[kIntroPalette].dat));
-  SAMPLE* starwars = static_cast<SAMPLE*>(sfxdat[kStarwars].dat);
-  SAMPLE* wind = static_cast<SAMPLE*>(sfxdat[kWind].dat);
+  SAMPLE* starwars = static_cast<SAMPLE*>(sfxdat[kIntroStarwars].dat);
+  SAMPLE* wind = static_cast<SAMPLE*>(sfxdat[kIntroWind].dat);
   buffer = create_bitmap(kScreenW, kScreenH);
   // A new bitmap holds whatever memory held; the first frame must not show it.
   clear_to_color(buffer, kColourBlack);
@@ -155,9 +146,9 @@ int intro() {
 
   const bool skipped = flyCowAway();
   stop_sample(starwars);
-  BITMAP* title = picture(kHerdtrek);
+  BITMAP* title = picture(kIntroTitle);
   const Rect at = skipped ? standTitle(title) : zoomTitle(title, wind);
-  draw_sprite(screen, picture(kHtlg), at.x + at.w / 4, at.y + at.h / 2 + at.h / 4);
+  draw_sprite(screen, picture(kIntroTitleLogo), at.x + at.w / 4, at.y + at.h / 2 + at.h / 4);
   play_midi(aitheme, TRUE);
   delay(kTitleHoldMs);
 

@@ -1,74 +1,21 @@
 // Rooms in play, their missions, the zooms between them and the ending.
+#include <cstdio>
+
 #include "globals.h"
 #include "platform/waits.h"
+#include "rooms.h"
 
 namespace {
 
 constexpr const char* kLoadingText = "loading level...";
-constexpr const char* kVictoryText = "victory!";
-
-// ---------------------------------------------------------------------------
-// The rooms
-// ---------------------------------------------------------------------------
-
-struct RoomStart {
-  MIDI* const* tune;  // a tune of the room's own, started before it is drawn
-  int gravity;
-  int gravityh;
-  int x, y;  // the cow's start, before it drops onto the floor
-  char letter;
-  int heading;  // also the last horizontal heading
-  int speed;
-};
-
-// Rooms 1..6, chosen by `level` on entry, which is the room before the one to load.
-constexpr RoomStart kRoomStarts[kRooms] = {
-    // tune, gravity, gravityh, start x, y, letter, heading, speed
-    {nullptr,          2, 1,  10,  15, 'r', kHeadingRight, 1},
-    {nullptr,          2, 1, 470,  15, 'l', kHeadingLeft,  1},
-    {nullptr,          2, 2, 580,  15, 'l', kHeadingLeft,  1},
-    {nullptr,          2, 2,  30,   5, 'r', kHeadingRight, 1},
-    {nullptr,          2, 2,  65, 300, 'r', kHeadingRight, 0},
-    {&finalevel_theme, 2, 2,  25,  15, 'r', kHeadingRight, 0},
-};
-
-// ---------------------------------------------------------------------------
-// Missions
-// ---------------------------------------------------------------------------
-
-// By level 1..6; each names the password that starts its room.
-constexpr const char* kMissionTexts[kRooms] = {
-    "mission1 (barnyard) - enter the gate to the c-dimension",
-    "mission2 (silo7272) - board the raft",
-    "mission3 (haybales) - get to the tower",
-    "mission4 (buzzbuzz) - enter the portal of the hellcow",
-    "mission5 (glimpses) - board the rocketship",
-    "(revealed) defeat that evil silly psycho cow!",
-};
 
 // The goal's sound plays over quieter music.
 constexpr int kGoalVols = 255;
 constexpr int kGoalVolm = 200;
 constexpr int kGoalSoundMs = 900;
 constexpr int kVictoryStandsMs = 1500;
-
-enum class Shown { UntilKey, ForAWhile };
-
-struct Completion {
-  SAMPLE* const* sample;
-  const char* message;
-  Shown shown;
-};
-
-// By level 1..6.
-constexpr Completion kCompletions[kRooms] = {
-    {&muu, "mission1 complete!!!", Shown::UntilKey},
-    {&muu, "mission2 complete!!!", Shown::UntilKey},
-    {&muu, "mission3 complete!!!", Shown::UntilKey},
-    {&muu, "mission4 complete!!!", Shown::UntilKey},
-    {&muu, "mission5 complete!!!", Shown::UntilKey},
-    {&moof, kVictoryText, Shown::ForAWhile},
-};
+// Longer than any mission text with its password filled in.
+constexpr int kMissionTextSize = 80;
 
 // ---------------------------------------------------------------------------
 // Zooms: 50 frames, each a little smaller than the last
@@ -96,7 +43,7 @@ void drawZoomed(BITMAP* target, BITMAP* picture, int frame) {
   if (!r.empty()) stretch_sprite(target, picture, r.x, r.y, r.w, r.h);
 }
 
-void zoomFrame(int frame) {
+void showZoomFrameThenWait(int frame) {
   clear_to_color(roombuffer, kColourBlack);
   drawZoomed(roombuffer, roomlayout, frame);
   showInRoomArea(roombuffer);
@@ -127,7 +74,7 @@ void shrinkFinalRoom() {
   }
 }
 
-void scrollFrame(int frame) {
+void showScrollFrameThenWait(int frame) {
   clear_to_color(gameroom, kColourBlack);
   draw_sprite(gameroom, roomlayout, 0, 0);
   draw_sprite(gameroom, theendscroll, kScrollColumn, gameroom->h - frame);
@@ -162,8 +109,8 @@ void loadlevel() {
   clear_to_color(roomlayout, kColourBlack);
   clear_to_color(gameroom, kColourBlack);
 
-  const RoomStart& start = kRoomStarts[level];
   level++;
+  const RoomRow& start = roomRow(level);
   if (start.tune) play_midi(*start.tune, TRUE);
   draw_sprite(boundaries, gameBitmap(roomMapObject(level)), 0, 0);
   draw_sprite(roomlayout, gameBitmap(roomPictureObject(level)), 0, 0);
@@ -190,20 +137,23 @@ void loadlevel() {
 }
 
 void levelmission() {
-  statusbar(kMissionTexts[level - 1], kBarCentre, kBarEraseAll, kBarTakeKey);
+  const RoomRow& room = roomRow(level);
+  char text[kMissionTextSize];
+  std::snprintf(text, sizeof text, room.mission, room.password);
+  statusbar(text, kBarCentre, kBarEraseAll, kBarTakeKey);
 }
 
 void missioncomplete() {
-  const Completion& done = kCompletions[level - 1];
+  const RoomRow& done = roomRow(level);
   set_volume(kGoalVols, kGoalVolm);
-  playOnce(*done.sample);
+  playOnce(*done.completionSound);
   delay(kGoalSoundMs);
   set_volume(gamevols, gamevolm);
 
   if (done.shown == Shown::UntilKey) {
-    statusbar(done.message, kBarCentre, kBarEraseAll, kBarTakeKey);
+    statusbar(done.completionText, kBarCentre, kBarEraseAll, kBarTakeKey);
   } else {
-    statusbar(done.message, kBarCentre, kBarKeep, kBarNoWait);
+    statusbar(done.completionText, kBarCentre, kBarKeep, kBarNoWait);
     delay(kVictoryStandsMs);
   }
 
@@ -216,11 +166,11 @@ void missioncomplete() {
 }
 
 void zoomout() {
-  for (int frame = 0; frame < kZoomFrames; frame++) zoomFrame(frame);
+  for (int frame = 0; frame < kZoomFrames; frame++) showZoomFrameThenWait(frame);
 }
 
 void zoomin() {
-  for (int frame = kZoomFrames; frame > 0; frame--) zoomFrame(frame);
+  for (int frame = kZoomFrames; frame > 0; frame--) showZoomFrameThenWait(frame);
 }
 
 void theend() {
@@ -232,7 +182,7 @@ void theend() {
 
   const int scrollFrames = theendscroll->h + kScrollOvershoot;
   for (int frame = 0; frame < scrollFrames; frame++) {
-    scrollFrame(frame);
+    showScrollFrameThenWait(frame);
     if (frame == kMooFrame) psychoCowCries();
     if (frame == kEndingTuneFrame) endingTuneStarts();
   }

@@ -124,7 +124,7 @@ constexpr TumbleTurn kTumble[] = {
 };
 constexpr int kTumbleFrames = 21;
 
-void drawTumble(int tframe) {
+void showTumbleFrameThenWait(int tframe) {
   composeRoom();
   for (const TumbleTurn& turn : kTumble) {
     if (tframe <= turn.lastFrame) {
@@ -153,11 +153,11 @@ void giveUpTheRoom() {
   clear_keybuf();
 }
 
-void mourn() { statusbar(kLostMessage, kBarCentre, kBarEraseAll, kBarPeekKey); }
+void mournUntilAKey() { statusbar(kLostMessage, kBarCentre, kBarEraseAll, kBarPeekKey); }
 
 void loseCowOffMap() {
   giveUpTheRoom();
-  mourn();
+  mournUntilAKey();
   loadlevel();
 }
 
@@ -234,7 +234,7 @@ constexpr int kTurnPerPass = 7;
 constexpr int kRiseStartAngle = 7;
 constexpr int kFallStartAngle = 71;
 
-void flightPass(int rise, int angle) {
+void showFlightPassThenWait(int rise, int angle) {
   wormy += rise;
   composeRoom();
   rotate_sprite(gameroom, cow, wormx, wormy, itofix(angle));
@@ -273,7 +273,7 @@ void playFlipBook(const FlipBook& book) {
   showInRoomArea(gameroom);
   giveUpTheRoom();
   stop_sample(sample);
-  mourn();
+  mournUntilAKey();
   set_volume(gamevols, gamevolm);
   loadlevel();
 }
@@ -366,7 +366,7 @@ void cow_fall() {
       wormy += kFallSpeed;
       test = collisioncheck2();
       if (test == kHitFree) {
-        drawTumble(tframe);
+        showTumbleFrameThenWait(tframe);
         tframe = tframe % kTumbleFrames + 1;
       } else {
         // About to land: finish the last pixels one at a time.
@@ -497,10 +497,10 @@ void cow_mine() {
       drawWorm();
     }
   }
-  for (int i = 0; i < kFlightPasses; ++i) flightPass(-kFlightPixels, kTurnPerPass * i + kRiseStartAngle);
-  for (int i = 0; i < kFlightPasses; ++i) flightPass(kFlightPixels, kTurnPerPass * i + kFallStartAngle);
+  for (int i = 0; i < kFlightPasses; ++i) showFlightPassThenWait(-kFlightPixels, kTurnPerPass * i + kRiseStartAngle);
+  for (int i = 0; i < kFlightPasses; ++i) showFlightPassThenWait(kFlightPixels, kTurnPerPass * i + kFallStartAngle);
   giveUpTheRoom();
-  mourn();
+  mournUntilAKey();
   set_volume(gamevols, gamevolm);
   // The blast may sound on while the message waits; the key cuts it.
   stop_sample(mine);

@@ -40,11 +40,16 @@ class Collision : public ::testing::Test {
   }
 };
 
+// The map format as numbers, the way the room maps are drawn and read: a
+// changed constant must fail here rather than agree with itself.
 TEST_F(Collision, ColourCodesAreTheMapFormat) {
-  const int table[][2] = {{kMapSolid, kHitSolid}, {kMapGoal, kHitGoal}, {kMapWater, kHitWater},
-                          {kMapMine, kHitMine},   {kMapLava, kHitLava}, {kMapIce, kHitIce},
-                          {0, kHitFree},          {5, kHitFree},        {216, kHitFree},
-                          {-1, kHitFree}};
+  const int table[][2] = {{215, 1},  // solid
+                          {6, 2},    // goal
+                          {7, 3},    // water
+                          {9, 6},    // mine
+                          {8, 7},    // lava
+                          {17, 8},   // ice
+                          {0, 0},   {5, 0}, {10, 0}, {16, 0}, {18, 0}, {214, 0}, {216, 0}, {-1, 0}};
   for (const auto& row : table) EXPECT_EQ(testcollision(row[0]), row[1]) << "index " << row[0];
 }
 

@@ -26,7 +26,7 @@ std::ostream& operator<<(std::ostream& out, const RoomCase& c) { return out << "
 
 constexpr int R = kHeadingRight, L = kHeadingLeft;
 
-constexpr RoomCase kRooms[] = {
+constexpr RoomCase kRoomCases[] = {
     {0, 1, 2, 1, 10, 15, 'r', R, 1, false, "mission1 (barnyard) - enter the gate to the c-dimension"},
     {1, 2, 2, 1, 470, 15, 'l', L, 1, false, "mission2 (silo7272) - board the raft"},
     {2, 3, 2, 2, 580, 15, 'l', L, 1, false, "mission3 (haybales) - get to the tower"},
@@ -97,7 +97,7 @@ TEST_P(RoomTable, PutsTheRoomInPlayWithItsStartAndDropsTheCowOntoTheFloor) {
   EXPECT_EQ(startinglevel, 3);
 }
 
-INSTANTIATE_TEST_SUITE_P(EveryRoom, RoomTable, ::testing::ValuesIn(kRooms),
+INSTANTIATE_TEST_SUITE_P(EveryRoom, RoomTable, ::testing::ValuesIn(kRoomCases),
                          [](const auto& info) { return "Room" + std::to_string(info.param.room); });
 
 }  // namespace

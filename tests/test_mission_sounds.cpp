@@ -48,7 +48,7 @@ GoalSound completeRoom(int room) {
   return heard;
 }
 
-TEST(RealSound, RoomsOneToFiveEndWithTheMoo) {
+TEST(RealSoundChild, RoomsOneToFiveEndWithTheMoo) {
   if (!withRealSound()) GTEST_SKIP() << "runs inside SampleChoice";
   loadGame();
   ASSERT_NE(digi_driver->id, DIGI_NONE) << "no digital sound driver";
@@ -60,7 +60,7 @@ TEST(RealSound, RoomsOneToFiveEndWithTheMoo) {
   }
 }
 
-TEST(RealSound, FinalRoomEndsWithTheMoofAndTheEndingWithTheCry) {
+TEST(RealSoundChild, FinalRoomEndsWithTheMoofAndTheEndingWithTheCry) {
   if (!withRealSound()) GTEST_SKIP() << "runs inside SampleChoice";
   loadGame();
   ASSERT_NE(digi_driver->id, DIGI_NONE) << "no digital sound driver";
@@ -98,7 +98,7 @@ TEST(SampleChoice, InACopyWithTheRealSoundDrivers) {
   const std::string dir = makeTempDir();
   const std::string command = "HERDTREK_TEST_SOUND=1 HOME='" + captureHome(dir + "/heard.raw") +
                               "' /proc/" + std::to_string(getpid()) +
-                              "/exe --gtest_filter='RealSound.*'";
+                              "/exe --gtest_filter='RealSoundChild.*'";
   std::string output;
   EXPECT_EQ(runCommand(command, &output), 0) << output;
   EXPECT_EQ(output.find("SKIPPED"), std::string::npos) << output;

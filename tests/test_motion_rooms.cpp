@@ -32,9 +32,7 @@ TEST(RealRooms, TheCowStaysInsideEveryRoom) {
     ASSERT_EQ(level, room);
     for (int pass = 1; pass <= kPasses && level == room && !gamecomplete; ++pass) {
       if (pass % kJumpEvery == 0) pressKey(KEY_UP);
-      if (keypressed()) directWorm();
-      moveWorm();
-      drawWorm();
+      playStep();
     }
     EXPECT_TRUE(inside) << "room " << room;
   }

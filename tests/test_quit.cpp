@@ -49,7 +49,8 @@ TEST_F(QuitGame, ReleasesTheGamesResourcesAndKeepsTheSoundFiles) {
 
 // Run under valgrind by the test below: a game played, quit, and the phase
 // closed; then the program ends with what the game keeps to the end.
-TEST_F(QuitGame, DISABLED_AGamePlayedAndTheTitleScreenQuit) {
+using QuitChild = QuitGame;
+TEST_F(QuitChild, DISABLED_AGamePlayedAndTheTitleScreenQuit) {
   play(Keys{{KEY_F2, kTitlePasses}, {KEY_ENTER}, {KEY_ESC, 5}, {KEY_Y}, {KEY_ESC, kTitlePasses},
             {KEY_Y}});
 }
@@ -67,7 +68,7 @@ std::string childCommand() {
   if (n <= 0) return "false";
   return "'" + std::string(self, n) +
          "' --gtest_also_run_disabled_tests "
-         "--gtest_filter=QuitGame.DISABLED_AGamePlayedAndTheTitleScreenQuit";
+         "--gtest_filter=QuitChild.DISABLED_AGamePlayedAndTheTitleScreenQuit";
 }
 
 long bytesAfter(const std::string& text, const std::string& label) {

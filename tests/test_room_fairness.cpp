@@ -55,7 +55,7 @@ bool wins(int room, const std::vector<Press>& presses) {
   gamecomplete = 0;
   dummyOld = 0;
   clear_keybuf();
-  room_play::enterRoom(room);
+  room_play::startReplayIn(room);
   const room_play::Outcome outcome = room_play::play(presses, room_play::kSolutionMostSteps, 1);
   return outcome.completed && outcome.deaths == 0;
 }

@@ -19,14 +19,14 @@ using room_play::Press;
 // so a replay that runs this long has walked past it.
 constexpr int kMostSteps = 3000;
 
-struct Hazard {
+struct HazardCase {
   const char* name;
   int room;
   std::vector<Press> presses;
   int mapIndex;  // what the cow touched
 };
 
-const Hazard kHazards[] = {
+const HazardCase kHazards[] = {
     // Never turning back in the farm: into the duck pond.
     {"pond", 1, {}, kMapWater},
     // Walking on from the first ledge of the cavern: down into the lava.
@@ -42,7 +42,7 @@ const Hazard kHazards[] = {
     {"lavafloor", 6, {{20, KEY_RIGHT}, {150, KEY_RIGHT}, {182, KEY_UP}}, kMapLava},
 };
 
-void PrintTo(const Hazard& h, std::ostream* os) { *os << h.name; }
+void PrintTo(const HazardCase& h, std::ostream* os) { *os << h.name; }
 
 // Whether `index` lies where the step that killed the cow reads the map: its
 // box at (x, y) and floor row, one step of a walk (two pixels sideways and the
@@ -55,14 +55,14 @@ bool touches(int x, int y, int index) {
   return false;
 }
 
-class HazardReplay : public ::testing::TestWithParam<Hazard> {
+class HazardReplay : public ::testing::TestWithParam<HazardCase> {
  protected:
   void SetUp() override { loadGame(); }
 };
 
 TEST_P(HazardReplay, KillsTheCowAndRestartsTheRoom) {
-  const Hazard& h = GetParam();
-  room_play::enterRoom(h.room);
+  const HazardCase& h = GetParam();
+  room_play::startReplayIn(h.room);
   const int startX = wormx, startY = wormy, startSpeed = wormSpeed;
 
   const room_play::Outcome outcome = room_play::play(h.presses, kMostSteps, 1);

@@ -23,7 +23,7 @@ TEST_P(Solution, WinsTheRoomWithoutADeath) {
   ASSERT_TRUE(error.empty()) << error;
   ASSERT_FALSE(presses.empty());
 
-  room_play::enterRoom(room);
+  room_play::startReplayIn(room);
   const room_play::Outcome outcome = room_play::play(presses, room_play::kSolutionMostSteps, 1);
   EXPECT_EQ(outcome.deaths, 0) << "the cow died at step " << outcome.firstDeathStep;
   ASSERT_TRUE(outcome.completed) << "the goal was not reached in " << outcome.steps << " steps";

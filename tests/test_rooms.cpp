@@ -16,8 +16,8 @@
 
 namespace {
 
-constexpr std::array<int, 7> kMapIndices = {0, kMapSolid, kMapGoal, kMapWater,
-                                            kMapLava, kMapMine, kMapIce};
+// Free, solid, goal, water, lava, mine, ice: the map format's indices as numbers.
+constexpr std::array<int, 7> kMapIndices = {0, 215, 6, 7, 8, 9, 17};
 
 bool isMapIndex(int c) {
   for (int m : kMapIndices)
@@ -75,7 +75,7 @@ TEST_P(Room, MapHoldsOnlyCollisionCodes) {
 
 TEST_P(Room, CowLandsOnAFloorAtItsStart) {
   const int room = GetParam();
-  room_play::enterRoom(room);
+  room_play::startReplayIn(room);
   ASSERT_EQ(level, room);
   // Standing: one more pixel down meets the map, and nothing of the box does yet.
   EXPECT_EQ(collisioncheck2(), kHitFree) << "the cow starts inside something";
@@ -88,7 +88,7 @@ TEST_P(Room, CowLandsOnAFloorAtItsStart) {
 
 TEST_P(Room, RegionReachableFromTheStartIsClosedAndMeetsTheGoal) {
   const int room = GetParam();
-  room_play::enterRoom(room);
+  room_play::startReplayIn(room);
   const Region r = fillFrom(boundaries, wormx, wormy);
   EXPECT_FALSE(r.touchesBorder) << "room " << room << " lets the cow out of the map";
   EXPECT_TRUE(r.touchesGoal) << "room " << room << "'s goal is walled off from the start";

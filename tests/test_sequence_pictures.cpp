@@ -111,7 +111,7 @@ TEST(EndingPictures, TheLastViewOfTheScrollHasWordsInIt) {
 TEST(OpeningPictures, TheTitleArtZoomsAndEndsOnTheScreen) {
   Datafile intro("intro.dat");
   ASSERT_NE(intro.data, nullptr);
-  BITMAP* title = intro.bitmap(2);
+  BITMAP* title = intro.bitmap(kIntroTitle);
   const int sx = title->w / 99, sy = title->h / 99;
   ASSERT_GT(sx, 0) << "a step of 0 leaves the title invisible through the zoom";
   ASSERT_GT(sy, 0);
@@ -126,8 +126,8 @@ TEST(OpeningPictures, TheTitleArtZoomsAndEndsOnTheScreen) {
 TEST(OpeningPictures, TheTitleLogoLandsOnTheScreenAfterTheZoom) {
   Datafile intro("intro.dat");
   ASSERT_NE(intro.data, nullptr);
-  BITMAP* title = intro.bitmap(2);
-  BITMAP* logo = intro.bitmap(3);
+  BITMAP* title = intro.bitmap(kIntroTitle);
+  BITMAP* logo = intro.bitmap(kIntroTitleLogo);
   const int sx = title->w / 99, sy = title->h / 99;
   const int left = 294 - 99 * sx, top = 220 - 99 * sy, w = 198 * sx, h = 198 * sy;
   const int x = left + w / 4, y = top + h / 2 + h / 4;
@@ -139,7 +139,7 @@ TEST(OpeningPictures, TheTitleLogoLandsOnTheScreenAfterTheZoom) {
 TEST(OpeningPictures, TheFlyingCowFillsTheMiddleOfItsSquare) {
   Datafile intro("intro.dat");
   ASSERT_NE(intro.data, nullptr);
-  BITMAP* cow = intro.bitmap(1);
+  BITMAP* cow = intro.bitmap(kIntroCowfly);
   // Scaled into a square centred on the screen: a square picture keeps the
   // cow's shape, and its middle must be cow, so that the last, tiny frames
   // still show a dot where the cow vanishes.
@@ -165,7 +165,7 @@ TEST(CreditPictures, TheCreditColourReadsOnBlack) {
 TEST(CreditPictures, TheHeadStartsAboveTheScreenAndLeavesNoTrail) {
   Datafile credit("credit.dat");
   ASSERT_NE(credit.data, nullptr);
-  BITMAP* head = credit.bitmap(1);
+  BITMAP* head = credit.bitmap(kCreditCowhead);
   // The head's top starts at row -99: about 100 rows keep it out of sight.
   EXPECT_GE(head->h, 90);
   EXPECT_LE(head->h, 110);

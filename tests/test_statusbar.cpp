@@ -15,22 +15,22 @@ constexpr int kFieldX1 = 5, kFieldX2 = 633;
 constexpr int kUpperY1 = 5, kUpperY2 = 15;
 constexpr int kLowerY1 = 16, kLowerY2 = 24;
 
-struct Box {
+struct BarArea {
   int x1, y1, x2, y2;
 };
 
-int countIn(const Box& b, int index) {
+int countIn(const BarArea& b, int index) {
   int n = 0;
   for (int y = b.y1; y <= b.y2; ++y)
     for (int x = b.x1; x <= b.x2; ++x) n += getpixel(screen, x, y) == index;
   return n;
 }
 
-int pixelsIn(const Box& b) { return (b.x2 - b.x1 + 1) * (b.y2 - b.y1 + 1); }
+int pixelsIn(const BarArea& b) { return (b.x2 - b.x1 + 1) * (b.y2 - b.y1 + 1); }
 
-constexpr Box kUpper = {kFieldX1, kUpperY1, kFieldX2, kUpperY2};
-constexpr Box kLower = {kFieldX1, kLowerY1, kFieldX2, kLowerY2};
-constexpr Box kField = {kFieldX1, kUpperY1, kFieldX2, kLowerY2};
+constexpr BarArea kUpper = {kFieldX1, kUpperY1, kFieldX2, kUpperY2};
+constexpr BarArea kLower = {kFieldX1, kLowerY1, kFieldX2, kLowerY2};
+constexpr BarArea kField = {kFieldX1, kUpperY1, kFieldX2, kLowerY2};
 
 class StatusBar : public ::testing::Test {
  protected:
@@ -48,13 +48,13 @@ constexpr const char* kText = "HH";
 
 struct RowCase {
   int row;
-  Box cleared;  // all of it ends up as background or ink
-  Box kept;     // untouched: still the old colour (x2 < x1 for none)
-  Box ink;      // where the text's pixels must lie (x2 < x1 for none)
+  BarArea cleared;  // all of it ends up as background or ink
+  BarArea kept;     // untouched: still the old colour (x2 < x1 for none)
+  BarArea ink;      // where the text's pixels must lie (x2 < x1 for none)
 };
 
 TEST_F(StatusBar, RowsClearTheirBandAndPlaceTheText) {
-  const Box none = {0, 0, -1, -1};
+  const BarArea none = {0, 0, -1, -1};
   const RowCase cases[] = {
       {1, kUpper, kLower, {8, 7, 23, 14}},
       {2, kLower, kUpper, {8, 16, 23, 23}},

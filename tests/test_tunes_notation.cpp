@@ -83,7 +83,7 @@ TEST_P(NotationWriting, GivesTheseNotes) {
   const Writing& w = GetParam();
   const Built built = build(w.settings, w.body);
   ASSERT_EQ(built.status, 0) << built.output;
-  const Score score = readScoreFile(built.stage + "/music/00_attract.mid");
+  const Score score = readScoreFile(stagedTuneFile(built.stage, kTunes[0]));
   std::vector<Heard> heard;
   for (const NoteOn& n : score.notes) heard.emplace_back(n.start, n.channel, n.key);
   std::sort(heard.begin(), heard.end());
@@ -97,7 +97,7 @@ INSTANTIATE_TEST_SUITE_P(Notation, NotationWriting, ::testing::ValuesIn(kWriting
 TEST(Notation, ADashHoldsTheNoteBeforeIt) {
   const Built built = build("", "lead | c4:2 - |");
   ASSERT_EQ(built.status, 0) << built.output;
-  const Score score = readScoreFile(built.stage + "/music/00_attract.mid");
+  const Score score = readScoreFile(stagedTuneFile(built.stage, kTunes[0]));
   ASSERT_EQ(score.notes.size(), 1u);
   // Held for the whole bar, less the short breath before the next note.
   EXPECT_GT(score.notes[0].end - score.notes[0].start, 1700u);
@@ -106,7 +106,7 @@ TEST(Notation, ADashHoldsTheNoteBeforeIt) {
 TEST(Notation, AnAccentIsLouderAndAQuestionMarkSofter) {
   const Built built = build("", "lead | c4:4 c4! c4? c4 |");
   ASSERT_EQ(built.status, 0) << built.output;
-  const Score score = readScoreFile(built.stage + "/music/00_attract.mid");
+  const Score score = readScoreFile(stagedTuneFile(built.stage, kTunes[0]));
   ASSERT_EQ(score.notes.size(), 4u);
   EXPECT_GT(score.notes[1].velocity, score.notes[3].velocity + 8);
   EXPECT_LT(score.notes[2].velocity, score.notes[3].velocity - 8);
@@ -115,7 +115,7 @@ TEST(Notation, AnAccentIsLouderAndAQuestionMarkSofter) {
 TEST(Notation, TheFormPlaysPartsInItsOrderAndTheLoopEndsWithTheLastBar) {
   const Built built = build("", "lead | c4:1 |\npart B\nlead | d4:1 |", "form A B A");
   ASSERT_EQ(built.status, 0) << built.output;
-  const Score score = readScoreFile(built.stage + "/music/00_attract.mid");
+  const Score score = readScoreFile(stagedTuneFile(built.stage, kTunes[0]));
   std::vector<int> keys;
   for (const NoteOn& n : score.notes) keys.push_back(n.key);
   EXPECT_EQ(keys, (std::vector<int>{60, 62, 60}));

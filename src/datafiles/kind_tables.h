@@ -3,6 +3,7 @@
 #pragma once
 
 #include "datafiles/checked_load.h"
+#include "datafiles/resource_map.h"
 
 struct KindTable {
   const char* file;
@@ -16,7 +17,8 @@ extern const KindTable kSfxDatTable;
 extern const KindTable kIntroDatTable;
 extern const KindTable kCreditDatTable;
 
+// The whole of a file's map, as its loader checks it.
 template <int N>
-constexpr KindTable kindTable(const char* file, const ObjectKind (&kinds)[N]) {
-  return {file, kinds, N};
+constexpr KindTable kindTable(const ResourceFile& file, const KindList<N>& kinds) {
+  return {file.name, kinds.kinds, N};
 }

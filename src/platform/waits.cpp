@@ -20,6 +20,7 @@ constexpr int kKeyWaitPatience = 100000;
 bool instant = false;
 std::function<void(WaitKind)> observer;
 long counts[3] = {0, 0, 0};
+int lastMs = 0;
 timespec nextRetrace = {0, 0};
 volatile int closeRequested = 0;
 
@@ -61,6 +62,7 @@ bool observe(WaitKind kind) {
 }  // namespace
 
 void waitRetrace() {
+  lastMs = static_cast<int>(kRetraceNanos / 1000000L);
   if (observe(WaitKind::Retrace)) return;
   const long current = toNanos(now());
   long due = toNanos(nextRetrace) + kRetraceNanos;
@@ -72,6 +74,7 @@ void waitRetrace() {
 }
 
 void delay(int ms) {
+  lastMs = ms;
   if (observe(WaitKind::Delay)) return;
   if (ms <= 0) {
     rest(0);
@@ -82,6 +85,7 @@ void delay(int ms) {
 
 void waitForKey() {
   counts[static_cast<int>(WaitKind::Key)]++;
+  lastMs = 0;
   int patience = kKeyWaitPatience;
   while (!keypressed()) {
     pollGamepad();
@@ -114,5 +118,7 @@ void useRealWaits() {
   instant = false;
   observer = nullptr;
 }
+
+int lastWaitMs() { return lastMs; }
 
 long waitsDone(WaitKind kind) { return counts[static_cast<int>(kind)]; }

@@ -31,5 +31,9 @@ enum class WaitKind { Retrace, Delay, Key };
 void useInstantWaits(std::function<void(WaitKind)> observer = {});
 void useRealWaits();
 
+// The length in milliseconds of the wait being reported, for the observer to
+// read: a delay's own length, a retrace's whole milliseconds (16), 0 for a key.
+int lastWaitMs();
+
 // Count of waits since start-up, by kind (tests and benchmarks read these).
 long waitsDone(WaitKind kind);

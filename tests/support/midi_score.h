@@ -4,7 +4,9 @@
 
 #include <allegro.h>
 
+#include <array>
 #include <cstdint>
+#include <iterator>
 #include <map>
 #include <ostream>
 #include <set>
@@ -12,9 +14,11 @@
 #include <utility>
 #include <vector>
 
+#include "datafiles/resource_map.h"
+
 constexpr int kDrumChannel = 9;  // channel 10 as musicians count
 
-// music.dat's four tunes, by their place in the file.
+// music.dat's tunes, by their place in the file and their name in its map.
 struct Tune {
   int position;
   const char* name;
@@ -22,7 +26,18 @@ struct Tune {
 
 inline std::ostream& operator<<(std::ostream& out, const Tune& t) { return out << t.name; }
 
-constexpr Tune kTunes[] = {{0, "attract"}, {1, "game"}, {2, "theend"}, {3, "finalevel"}};
+constexpr auto kTunes = [] {
+  std::array<Tune, std::size(resource_map::kMusicDat)> tunes{};
+  for (std::size_t i = 0; i < tunes.size(); i++)
+    tunes[i] = {resource_map::kMusicDat[i].position, resource_map::kMusicDat[i].stem};
+  return tunes;
+}();
+
+// The tune's file as the resource builder staged it under `stage`.
+inline std::string stagedTuneFile(const std::string& stage, const Tune& tune) {
+  const std::string number = std::to_string(tune.position);
+  return stage + "/music/" + (number.size() < 2 ? "0" : "") + number + "_" + tune.name + ".mid";
+}
 
 struct NoteOn {
   std::uint32_t start;

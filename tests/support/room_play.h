@@ -118,15 +118,15 @@ inline void answerWaits() {
 
 // Puts room `room` in play as a death restart does (no zoom), the cow dropped
 // onto its floor and the mission text dismissed.
-inline void enterRoom(int room) {
+inline void startReplayIn(int room) {
   answerWaits();
   roomInPlay = room;
   loadRoomAsRestart(room);
 }
 
-// Runs the play loop: a key due at this step is pressed and read by
-// directWorm, then moveWorm and drawWorm, as the game loop does. Stops when the
-// room is won, after `stopAfterDeaths` deaths (0: never), or at `maxSteps`.
+// Runs the game's own play loop, one playStep at a time, with a key due at a
+// step pressed just before it. Stops when the room is won, after
+// `stopAfterDeaths` deaths (0: never), or at `maxSteps`.
 // HERDTREK_TRACE=1 prints the cow's state every step, for writing solutions.
 inline Outcome play(const std::vector<Press>& presses, int maxSteps, int stopAfterDeaths = 0) {
   Outcome outcome;
@@ -138,8 +138,7 @@ inline Outcome play(const std::vector<Press>& presses, int maxSteps, int stopAft
       simulate_keypress(presses[next].scancode << 8);
       next++;
     }
-    if (keypressed()) directWorm();
-    moveWorm();
+    playStep();
     if (trace)
       std::printf("step %d x %d y %d speed %d dir %c level %d\n", stepNow, wormx, wormy, wormSpeed,
                   dummyDir ? dummyDir : '-', level);
@@ -147,7 +146,6 @@ inline Outcome play(const std::vector<Press>& presses, int maxSteps, int stopAft
       outcome.completed = true;
       break;
     }
-    drawWorm();
     if (stopAfterDeaths && outcome.deaths >= stopAfterDeaths) break;
   }
   outcome.steps = stepNow;

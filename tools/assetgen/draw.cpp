@@ -5,11 +5,32 @@
 #include <cstdlib>
 #include <vector>
 
-std::string objectPath(const Paths& paths, const char* group, int position, const char* name,
-                       const char* ext) {
+namespace {
+
+// The packer chooses each object's kind from these.
+const char* extensionOf(ObjectKind kind) {
+  switch (kind) {
+    case ObjectKind::Palette: return ".pal.bmp";
+    case ObjectKind::Sample: return ".wav";
+    case ObjectKind::Midi: return ".mid";
+    case ObjectKind::Any:
+    case ObjectKind::Bitmap:
+    case ObjectKind::Room: break;
+  }
+  return ".bmp";
+}
+
+}  // namespace
+
+std::string stagedPath(const Paths& paths, const ResourceFile& file, const char* stem) {
+  const int position = positionOf(file, stem);
+  if (position < 0) {
+    std::fprintf(stderr, "herdtrek-assets: %s has no object named %s\n", file.name, stem);
+    std::exit(1);
+  }
   char prefix[16];
   std::snprintf(prefix, sizeof prefix, "%02d_", position);
-  return paths.out + "/" + group + "/" + prefix + name + ext;
+  return paths.out + "/" + file.folder + "/" + prefix + stem + extensionOf(file.objects[position].kind);
 }
 
 void writeBmp(const std::string& path, BITMAP* bmp, const PALETTE pal) {

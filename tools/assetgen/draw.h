@@ -10,10 +10,6 @@
 #include "assetgen.h"
 #include "palette.h"
 
-// "<out>/<group>/NN_<name><ext>": the staging file of one datafile object.
-std::string objectPath(const Paths& paths, const char* group, int position, const char* name,
-                       const char* ext = ".bmp");
-
 // Writes an 8-bit BMP with the game palette (or `pal`); ends the builder with
 // a message when the file cannot be written.
 void writeBmp(const std::string& path, BITMAP* bmp);

@@ -241,21 +241,21 @@ void writeAndFree(const std::string& path, BITMAP* bmp) {
 BITMAP* makeWalkingCow(int frame) { return makeCow(kStrides[frame], 0); }
 
 void makeGameArt(const Paths& paths) {
-  writePaletteBmp(objectPath(paths, "game", 0, "palette", ".pal.bmp"));
+  writePaletteBmp(stagedPath(paths, kGameDatFile, "palette"));
 
   constexpr const char* kCowNames[] = {"cow", "cow2", "cow3", "cow4"};
   constexpr int kHeadBob[] = {0, 0, 1, 0};
   for (int i = 0; i < 4; i++)
-    writeAndFree(objectPath(paths, "game", 2 + i, kCowNames[i]), makeCow(kStrides[i], kHeadBob[i]));
+    writeAndFree(stagedPath(paths, kGameDatFile, kCowNames[i]), makeCow(kStrides[i], kHeadBob[i]));
 
   for (int i = 0; i < 8; i++) {
     char name[8];
     std::snprintf(name, sizeof name, "ice%d", i + 1);
-    writeAndFree(objectPath(paths, "game", 6 + i, name), makeFreezingCow(i));
+    writeAndFree(stagedPath(paths, kGameDatFile, name), makeFreezingCow(i));
   }
   for (int i = 0; i < 5; i++) {
     char name[8];
     std::snprintf(name, sizeof name, "red%d", i + 1);
-    writeAndFree(objectPath(paths, "game", 20 + i, name), makeBurningCow(i));
+    writeAndFree(stagedPath(paths, kGameDatFile, name), makeBurningCow(i));
   }
 }

@@ -146,9 +146,9 @@ std::vector<std::string> splitOn(const std::string& text, char separator) {
 }
 
 // Turns one voice's words of one part into notes starting at tick 0.
-class LineReader {
+class VoiceLineReader {
  public:
-  LineReader(const Voice& voice, std::uint32_t barLength, const std::string& source)
+  VoiceLineReader(const Voice& voice, std::uint32_t barLength, const std::string& source)
       : voice_(voice), barLength_(barLength), source_(source) {}
 
   std::vector<Note> read(const Line& line, const std::string& partName) {
@@ -359,7 +359,7 @@ Song parseTune(const std::string& text, const std::string& sourceName) {
     for (std::size_t v = 0; v < song.voices.size(); v++) {
       const auto found = part.voices.find(song.voices[v].name);
       if (found == part.voices.end()) continue;  // this voice rests through the part
-      LineReader reader(song.voices[v], barLength, sourceName);
+      VoiceLineReader reader(song.voices[v], barLength, sourceName);
       r.notes[v] = reader.read(found->second, part.name);
       if (!first && reader.length() != r.length)
         fail({&sourceName, part.line}, "in part " + part.name + " voice " + song.voices[v].name + " lasts " +

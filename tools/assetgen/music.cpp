@@ -13,16 +13,16 @@
 
 namespace {
 
-struct Tune {
+struct TuneSource {
   const char* source;  // in assets/music/
-  const char* file;    // in the staging folder, numbered by music.dat position
+  const char* stem;    // its name in music.dat's map
 };
 
-constexpr Tune kTunes[] = {
-    {"attract.tune", "00_attract.mid"},
-    {"game.tune", "01_game.mid"},
-    {"theend.tune", "02_theend.mid"},
-    {"finalevel.tune", "03_finalevel.mid"},
+constexpr TuneSource kTunes[] = {
+    {"attract.tune", "attract"},
+    {"game.tune", "game"},
+    {"theend.tune", "theend"},
+    {"finalevel.tune", "finalevel"},
 };
 
 constexpr int kVolumeController = 7;
@@ -91,10 +91,10 @@ void writeTune(const midi::Song& song, const std::string& path, const std::strin
 
 void makeMusic(const Paths& paths) {
   try {
-    for (const Tune& tune : kTunes) {
+    for (const TuneSource& tune : kTunes) {
       const std::string source = paths.assets + "/music/" + tune.source;
       const midi::Song song = midi::parseTune(readFile(source), tune.source);
-      writeTune(song, paths.out + "/music/" + tune.file, tune.source);
+      writeTune(song, stagedPath(paths, kMusicDatFile, tune.stem), tune.source);
     }
   } catch (const std::exception& e) {
     // A wrong bar in a tune stops the build with its place in the file.

@@ -5,7 +5,8 @@
 #include <fstream>
 #include <sstream>
 
-#include "globals.h"
+#include "datafiles/resource_map.h"
+#include "map_codes.h"
 
 namespace {
 

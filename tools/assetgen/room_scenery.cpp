@@ -5,7 +5,8 @@
 #include <cstdlib>
 
 #include "draw.h"
-#include "globals.h"
+#include "datafiles/resource_map.h"
+#include "map_codes.h"
 #include "palette.h"
 #include "room_cow.h"
 #include "room_picture.h"

@@ -4,7 +4,8 @@
 
 #include "assetgen.h"
 #include "draw.h"
-#include "globals.h"
+#include "datafiles/resource_map.h"
+#include "map_codes.h"
 #include "room_description.h"
 #include "room_picture.h"
 
@@ -27,8 +28,8 @@ void makeRooms(const Paths& paths) {
     drawCollisionMap(room, map);
     clear_to_color(picture, kTransparent);
     paintRoomPicture(room, map, picture);
-    writeBmp(objectPath(paths, "game", roomPictureObject(n), name.c_str()), picture);
-    writeBmp(objectPath(paths, "game", roomMapObject(n), (name + "map").c_str()), map);
+    writeBmp(stagedPath(paths, kGameDatFile, name.c_str()), picture);
+    writeBmp(stagedPath(paths, kGameDatFile, (name + "map").c_str()), map);
   }
   destroy_bitmap(picture);
   destroy_bitmap(map);

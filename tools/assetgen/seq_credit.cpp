@@ -15,12 +15,12 @@ constexpr int kHeadH = 100;
 void makeCreditPictures(const Paths& paths) {
   // The credits share the game palette: its index 215, the credit lines'
   // colour, is a bright warm white that reads well on black.
-  writePaletteBmp(objectPath(paths, "credit", 0, "palette", ".pal.bmp"));
+  writePaletteBmp(stagedPath(paths, kCreditDatFile, "palette"));
 
   // The head is copied unmasked and each frame leaves its first row behind,
   // so the first rows stay black: no trail above the head.
   BITMAP* bmp = makeBitmap(kHeadW, kHeadH);
   drawCowHead(bmp, 0, 3, kHeadW, kHeadH - 4);
-  writeBmp(objectPath(paths, "credit", 1, "cowhead"), bmp);
+  writeBmp(stagedPath(paths, kCreditDatFile, "cowhead"), bmp);
   destroy_bitmap(bmp);
 }

@@ -44,7 +44,7 @@ void makeBackground(const Paths& paths) {
   drawCowSide(bmp, 140, 286, 1.0, kHeroCow, Stride::Walking, true);
   drawCowSide(bmp, 120, 380, 1.0, kHeroCow, Stride::Standing, true);
   drawCowSide(bmp, 10, 380, 1.0, kHeroCow, Stride::Walking);
-  writeBmp(objectPath(paths, "game", 38, "theendbg"), bmp);
+  writeBmp(stagedPath(paths, kGameDatFile, "theendbg"), bmp);
   destroy_bitmap(bmp);
 }
 
@@ -86,7 +86,7 @@ void makeScroll(const Paths& paths) {
   drawCowSide(bmp, cx - 44, finalTop + 80, 2.0, kHeroCow, Stride::Leaping);
   letterLines(bmp, {"thank you for playing herdTrek!", "...cows walk among us."}, cx, finalTop + 160,
               kLeading, kWarm);
-  writeBmp(objectPath(paths, "game", 39, "theendscroll"), bmp);
+  writeBmp(stagedPath(paths, kGameDatFile, "theendscroll"), bmp);
   destroy_bitmap(bmp);
 }
 
@@ -94,7 +94,7 @@ void makeLogo(const Paths& paths) {
   BITMAP* bmp = makeBitmap(kLogoW, kLogoH);
   letterCentred(bmp, "herdTrek", kLogoW / 2, 6, Lettering{3, kGold.lightest(), kInk, kEarth[0], &kGold});
   letterCentred(bmp, "the end", kLogoW / 2, 44, Lettering{2, kMessage, kInk});
-  writeBmp(objectPath(paths, "game", 37, "theendlogo"), bmp);
+  writeBmp(stagedPath(paths, kGameDatFile, "theendlogo"), bmp);
   destroy_bitmap(bmp);
 }
 
@@ -142,6 +142,6 @@ void makeJokePicture(const Paths& paths) {
   destroy_bitmap(cow);
   letter(bmp, "moo?!", sx + 60, 200, Lettering{2, kWhite, kInk});
   letterCentred(bmp, "the moo is out there", kAreaW / 2, 380, Lettering{2, kGoalGlow, kInk, kSlime[0]});
-  writeBmp(objectPath(paths, "game", 40, "joke"), bmp);
+  writeBmp(stagedPath(paths, kGameDatFile, "joke"), bmp);
   destroy_bitmap(bmp);
 }

@@ -231,6 +231,6 @@ void makeHelpPicture(const Paths& paths) {
   drawCowSide(bmp, 140, kGroundY - 30, 1.0, kHeroCow, Stride::Standing);
   drawCowSide(bmp, 480, kGroundY - 30, 1.0, kHeroCow, Stride::Standing, true);
   letter(bmp, "moo!", 446, kGroundY - 26, Lettering{1, kWhite, kInk});
-  writeBmp(objectPath(paths, "game", 1, "help"), bmp);
+  writeBmp(stagedPath(paths, kGameDatFile, "help"), bmp);
   destroy_bitmap(bmp);
 }

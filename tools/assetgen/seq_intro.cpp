@@ -30,7 +30,7 @@ constexpr int kMakerH = 150;
 void makeCowFly(const Paths& paths) {
   BITMAP* bmp = makeBitmap(kCowFlySize, kCowFlySize);
   drawCowFromBehind(bmp, kCowFlySize);
-  writeBmp(objectPath(paths, "intro", 1, "cowfly"), bmp);
+  writeBmp(stagedPath(paths, kIntroDatFile, "cowfly"), bmp);
   destroy_bitmap(bmp);
 }
 
@@ -69,7 +69,7 @@ void makeTitleArt(const Paths& paths) {
   Lettering title{4, kGold.lightest(), kInk, kLair[1], &kGold};
   letterCentred(bmp, "herdTrek", kTitleW / 2, 40, title);
   letterCentred(bmp, "a cow's journey", kTitleW / 2, 88, Lettering{1, kMoon.lightest(), kInk});
-  writeBmp(objectPath(paths, "intro", 2, "herdtrek"), bmp);
+  writeBmp(stagedPath(paths, kIntroDatFile, "herdtrek"), bmp);
   destroy_bitmap(bmp);
 }
 
@@ -95,7 +95,7 @@ void makeTitleLogo(const Paths& paths) {
   outline(bmp, kInk);
   letterCentred(bmp, "one small step for a cow", kLogoW / 2, (kBandTop + kBandBottom) / 2 - 4,
                 Lettering{1, kWhite, kInk});
-  writeBmp(objectPath(paths, "intro", 3, "htlg"), bmp);
+  writeBmp(stagedPath(paths, kIntroDatFile, "htlg"), bmp);
   destroy_bitmap(bmp);
 }
 
@@ -114,7 +114,7 @@ void makeMakerLogo(const Paths& paths) {
   circle(bmp, cx, cy, r - 5, kSky.lightest());
   letterCentred(bmp, "T", cx + 1, cy - 21, Lettering{5, kWhite, kInk, kSky[0]});
   letterCentred(bmp, "tolva games", cx, 116, Lettering{3, kWhite, kInk, -1, &kSky});
-  writeBmp(objectPath(paths, "intro", 4, "tolvalg"), bmp);
+  writeBmp(stagedPath(paths, kIntroDatFile, "tolvalg"), bmp);
   destroy_bitmap(bmp);
 }
 
@@ -122,14 +122,14 @@ void makePresents(const Paths& paths) {
   const Lettering look{3, kWhite, kInk, kLair[1], &kGold};
   BITMAP* bmp = makeBitmap(textWidth("presents", 3) + 10, kGlyph * 3 + 10);
   letter(bmp, "presents", 3, 3, look);
-  writeBmp(objectPath(paths, "intro", 5, "presents"), bmp);
+  writeBmp(stagedPath(paths, kIntroDatFile, "presents"), bmp);
   destroy_bitmap(bmp);
 }
 
 }  // namespace
 
 void makeIntroPictures(const Paths& paths) {
-  writePaletteBmp(objectPath(paths, "intro", 0, "palette", ".pal.bmp"));
+  writePaletteBmp(stagedPath(paths, kIntroDatFile, "palette"));
   makeCowFly(paths);
   makeTitleArt(paths);
   makeTitleLogo(paths);

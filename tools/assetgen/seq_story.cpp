@@ -35,13 +35,13 @@ void captionBand(BITMAP* bmp, std::initializer_list<const char*> lines) {
   letterLines(bmp, lines, bmp->w / 2, first, leading, kCaption);
 }
 
-// Captions the page, frames it, writes it as game.dat object `position` and
+// Captions the page, frames it, writes it as the game.dat object `name` and
 // releases it.
-void finishPage(BITMAP* bmp, const Paths& paths, int position, const char* name,
+void finishPage(BITMAP* bmp, const Paths& paths, const char* name,
                 std::initializer_list<const char*> caption) {
   captionBand(bmp, caption);
   rect(bmp, 0, 0, bmp->w - 1, bmp->h - 1, kGold[2]);
-  writeBmp(objectPath(paths, "game", position, name), bmp);
+  writeBmp(stagedPath(paths, kGameDatFile, name), bmp);
   destroy_bitmap(bmp);
 }
 
@@ -57,7 +57,7 @@ void storyFarm(const Paths& paths) {
   drawCowSide(bmp, 300, 92, 1.0, kHeroCow, Stride::Walking, true);
   drawCowSide(bmp, 380, 80, 1.0, kHeroCow, Stride::Standing, true);
   drawCowSide(bmp, 450, 94, 1.0, kHeroCow, Stride::Walking);
-  finishPage(bmp, paths, 14, "intro01",
+  finishPage(bmp, paths, "intro01",
              {"on a quiet little farm lived a herd of happy cows.",
               "they grazed, they mooed, and all was well..."});
 }
@@ -117,7 +117,7 @@ void storyCrack(const Paths& paths) {
   rollingGround(bmp, 176, kStory2H - kCaptionH - 1, 8, Meadow{kNight});
   barn(bmp, 90, 126, 90, 60);
   letter(bmp, "MOOAHAHAHA!", 70, 40, Lettering{2, kEyeRed, kInk});
-  finishPage(bmp, paths, 15, "intro02",
+  finishPage(bmp, paths, "intro02",
              {"but one night the sky tore open, and out looked",
               "the evil silly psycho cow from the c-dimension!"});
 }
@@ -139,7 +139,7 @@ void storyGate(const Paths& paths) {
   }
   drawCowSide(bmp, 520, 40, 2.0, kPsychoCow, Stride::Standing, true);
   letter(bmp, "MOOOOOOOOO...", 300, 24, Lettering{2, kEyeRed, kInk});
-  finishPage(bmp, paths, 16, "intro03",
+  finishPage(bmp, paths, "intro03",
              {"with one terrible moo he put the whole herd under his spell",
               "and marched them away through the gate to his lair."});
 }
@@ -154,7 +154,7 @@ void storyAlone(const Paths& paths) {
   letter(bmp, "z", 165, 100, Lettering{1, kWhite, kInk});
   letter(bmp, "z", 174, 88, Lettering{2, kWhite, kInk});
   letter(bmp, "Z", 190, 66, Lettering{3, kWhite, kInk});
-  finishPage(bmp, paths, 17, "intro04",
+  finishPage(bmp, paths, "intro04",
              {"only one little cow was left behind:",
               "she had slept through it all, out in the meadow."});
 }
@@ -176,7 +176,7 @@ void storyGone(const Paths& paths) {
   stripWords(bmp, {"she woke up...", "and the herd was GONE!"}, 50, kFire);
   drawCowSide(bmp, 520, 74, 1.5, kHeroCow, Stride::Standing, true);
   letter(bmp, "?!", 560, 44, Lettering{3, kWhite, kInk});
-  writeBmp(objectPath(paths, "game", 18, "intro05"), bmp);
+  writeBmp(stagedPath(paths, kGameDatFile, "intro05"), bmp);
   destroy_bitmap(bmp);
 }
 
@@ -205,7 +205,7 @@ void storySetsOut(const Paths& paths) {
   drawCowSide(bmp, 250, kGround - 26, 1.3, kHeroCow, Stride::Walking);
   rect(bmp, 0, 0, kStripW - 1, kStripH - 1, kGold[2]);
   stripWords(bmp, {"so off she went", "to bring the herd home!"}, 18, kGold);
-  writeBmp(objectPath(paths, "game", 19, "intro06"), bmp);
+  writeBmp(stagedPath(paths, kGameDatFile, "intro06"), bmp);
   destroy_bitmap(bmp);
 }
 

@@ -231,23 +231,21 @@ Signal makeWind() {
 }
 
 struct Effect {
-  const char* file;
+  const char* stem;  // its name in sfx.dat's map
   Signal (*make)();
 };
 
-// In sfx.dat order; the number prefix is the object's position.
 constexpr Effect kEffects[] = {
-    {"00_drown.wav", makeDrown},         {"01_lava.wav", makeLava},
-    {"02_mine.wav", makeMine},           {"03_moof.wav", makeMoof},
-    {"04_muu.wav", makeMuu},             {"05_psychomuu.wav", makePsychomuu},
-    {"06_starwars.wav", makeStarwars},   {"07_wind.wav", makeWind},
+    {"drown", makeDrown},       {"lava", makeLava},         {"mine", makeMine},
+    {"moof", makeMoof},         {"muu", makeMuu},           {"psychomuu", makePsychomuu},
+    {"starwars", makeStarwars}, {"wind", makeWind},
 };
 
 }  // namespace
 
 void makeSounds(const Paths& paths) {
   try {
-    for (const Effect& effect : kEffects) writeWav(paths.out + "/sfx/" + effect.file, effect.make());
+    for (const Effect& effect : kEffects) writeWav(stagedPath(paths, kSfxDatFile, effect.stem), effect.make());
   } catch (const std::exception& e) {
     std::fprintf(stderr, "herdtrek-assets: %s\n", e.what());
     std::exit(1);
