@@ -243,7 +243,7 @@ struct PadEvent {
 // own copy of the game, with its waits instant.
 std::vector<long> retracesBefore(int room, const std::vector<room_play::Press>& presses) {
   std::vector<long> perStep(room_play::kSolutionMostSteps + 1, 0);
-  room_play::enterRoom(room);
+  room_play::startReplayIn(room);
   useInstantWaits([&](WaitKind kind) {
     if (kind == WaitKind::Retrace) perStep[room_play::stepNow]++;
     if (kind == WaitKind::Key) simulate_keypress((KEY_SPACE << 8) | ' ');
