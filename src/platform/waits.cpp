@@ -8,6 +8,8 @@
 #include <ctime>
 
 #include "globals.h"
+#include "platform/display.h"
+#include "platform/startup.h"
 
 namespace {
 
@@ -41,16 +43,13 @@ void sleepUntil(const timespec& when) {
 void onCloseButton() { closeRequested = 1; }
 
 void endRunIfClosed() {
-  if (!closeRequested) return;
-  allegro_exit();
-  std::fputs(kFarewell, stdout);
-  std::fflush(stdout);
-  std::exit(0);
+  if (closeRequested) std::exit(endWithFarewell());
 }
 
 bool observe(WaitKind kind) {
   counts[static_cast<int>(kind)]++;
   endRunIfClosed();
+  if (!instant) presentPicture();
   if (!instant) return false;
   if (observer) observer(kind);
   return true;
@@ -81,6 +80,7 @@ void delay(int ms) {
 void waitForKey() {
   counts[static_cast<int>(WaitKind::Key)]++;
   int patience = kKeyWaitPatience;
+  if (!instant) presentPicture();
   while (!keypressed()) {
     endRunIfClosed();
     if (instant) {
@@ -90,7 +90,10 @@ void waitForKey() {
         std::abort();
       }
     } else {
-      sleepUntil(fromNanos(toNanos(now()) + 2000000L));
+      // Once a retrace is often enough to notice a key, and the picture
+      // goes out at the same moment.
+      sleepUntil(fromNanos(toNanos(now()) + kRetraceNanos));
+      presentPicture();
     }
   }
 }

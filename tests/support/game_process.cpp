@@ -130,7 +130,7 @@ GameRun runGame(const GameLaunch& launch) {
   std::vector<std::string> envp;
   // The launch's own variables, DISPLAY among them, replace inherited ones.
   auto replaced = [&](const std::string& var) {
-    if (var.rfind("DISPLAY=", 0) == 0) return true;
+    if (var.rfind("DISPLAY=", 0) == 0 || var.rfind("XDG_CONFIG_HOME=", 0) == 0) return true;
     for (const auto& [name, value] : launch.env)
       if (var.rfind(name + "=", 0) == 0) return true;
     return false;
@@ -139,6 +139,11 @@ GameRun runGame(const GameLaunch& launch) {
     if (!replaced(*e)) envp.push_back(*e);
   if (!launch.display.empty()) envp.push_back("DISPLAY=" + launch.display);
   for (const auto& [name, value] : launch.env) envp.push_back(name + "=" + value);
+  // The game keeps its display settings in the configuration folder: a run
+  // from a test keeps them in its own folder, never in the user's.
+  bool ownConfig = false;
+  for (const auto& [name, value] : launch.env) ownConfig = ownConfig || name == "XDG_CONFIG_HOME";
+  if (!ownConfig) envp.push_back("XDG_CONFIG_HOME=" + launch.folder + "/config");
 
   const std::string out = launch.folder + "/stdout.txt", err = launch.folder + "/stderr.txt";
   const std::string program = launch.folder + "/herdtrek";
