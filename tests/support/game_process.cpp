@@ -80,7 +80,8 @@ const Xlib* xlib() {
 
 }  // namespace
 
-PrivateDisplay::PrivateDisplay() {
+PrivateDisplay::PrivateDisplay(int width, int height) {
+  const std::string screen = std::to_string(width) + "x" + std::to_string(height) + "x24";
   for (int attempt = 0; attempt < 20 && pid_ < 0; attempt++) {
     const int number = 200 + (getpid() * 7 + attempt * 131) % 700;
     const std::string candidate = ":" + std::to_string(number);
@@ -88,7 +89,7 @@ PrivateDisplay::PrivateDisplay() {
     // -noreset: the server must not restart between one run's last client
     // and the next run's first, or that run cannot open its display.
     const pid_t pid = spawn(
-        {"Xvfb", candidate, "-screen", "0", "1024x768x24", "-nolisten", "tcp", "-noreset"}, {},
+        {"Xvfb", candidate, "-screen", "0", screen, "-nolisten", "tcp", "-noreset"}, {},
         "/dev/null", "/dev/null");
     if (pid < 0) continue;
     for (int i = 0; i < 100 && !displayAnswers(candidate); i++)
@@ -145,9 +146,11 @@ GameRun runGame(const GameLaunch& launch) {
   for (const auto& [name, value] : launch.env) ownConfig = ownConfig || name == "XDG_CONFIG_HOME";
   if (!ownConfig) envp.push_back("XDG_CONFIG_HOME=" + launch.folder + "/config");
 
-  const std::string out = launch.folder + "/stdout.txt", err = launch.folder + "/stderr.txt";
+  const std::string out = launch.stdoutPath.empty() ? launch.folder + "/stdout.txt" : launch.stdoutPath;
+  const std::string err = launch.folder + "/stderr.txt";
   const std::string program = launch.folder + "/herdtrek";
   std::vector<std::string> argv = {program};
+  argv.insert(argv.end(), launch.args.begin(), launch.args.end());
   GameRun run;
   const std::string cwd = get_current_dir_name();
   if (chdir(launch.folder.c_str()) != 0) return run;
@@ -175,7 +178,7 @@ GameRun runGame(const GameLaunch& launch) {
   }
   if (!run.timedOut && WIFEXITED(status)) run.exitStatus = WEXITSTATUS(status);
   if (!run.timedOut && WIFSIGNALED(status)) run.signal = WTERMSIG(status);
-  run.out = readFile(out);
+  if (launch.stdoutPath.empty()) run.out = readFile(out);
   run.err = readFile(err);
   return run;
 }

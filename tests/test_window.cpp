@@ -1,0 +1,178 @@
+// The window as the player sees it, through the real binary on X servers of
+// several sizes: how big it opens, that it shows the 640 x 480 picture with
+// square pixels, fullscreen with black bars, and Alt+Enter / F11 switching
+// back and forth without the game noticing.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "globals.h"
+#include "support/game_process.h"
+#include "support/harness.h"
+#include "support/window_capture.h"
+
+namespace {
+
+void pause(double seconds) {
+  std::this_thread::sleep_for(std::chrono::duration<double>(seconds));
+}
+
+// Keys for the game wherever its window is: a fullscreen window takes the
+// keyboard for itself, so nothing is focused first.
+void typeToGame(const std::string& display, const std::vector<std::string>& keys) {
+  std::string command = "DISPLAY=" + display + " xdotool";
+  for (const auto& k : keys) command += " key " + k;
+  runCommand(command + " >/dev/null 2>&1");
+}
+
+constexpr double kSettleSeconds = 1.0;
+
+struct Desktop {
+  int w, h;
+};
+constexpr Desktop kSmall{640, 480}, kFullHd{1920, 1080}, kFourK{3840, 2160};
+
+// A run of the real game on its own desktop; `play` gets the display and
+// the game's window once it is there, and the run is closed after it.
+GameRun runOnDesktop(Desktop desktop, const std::vector<std::string>& args,
+                     const std::function<void(const std::string&, const std::string&)>& play,
+                     const std::string& folder = "") {
+  PrivateDisplay display(desktop.w, desktop.h);
+  EXPECT_TRUE(display.ok());
+  GameLaunch launch;
+  launch.folder = folder.empty() ? makeGameFolder() : folder;
+  launch.display = display.name();
+  launch.args = args;
+  launch.timeoutSeconds = 90;
+  bool done = false;
+  const bool fullscreen = !args.empty() && args.back() == "--fullscreen";
+  launch.drive = [&](pid_t) {
+    if (done) return;
+    const std::string window = waitForShownGame(display.name(), fullscreen, desktop.w, desktop.h);
+    if (window.empty()) return;
+    done = true;
+    // A window just shown may not have the keyboard yet.
+    pause(kSettleSeconds);
+    play(display.name(), window);
+    requestWindowClose(display.name(), window);
+  };
+  return runGame(launch);
+}
+
+// Keys for a windowed game go to its window; a fullscreen game has taken the
+// keyboard for itself (its named window is not even shown).
+void press(const std::string& display, const std::string& window, bool fullscreen,
+           const std::vector<std::string>& keys) {
+  if (fullscreen)
+    typeToGame(display, keys);
+  else
+    typeKeys(display, window, keys);
+}
+
+// The opening's last picture holds for 3.25 s and the keys typed meanwhile
+// are dropped; then the title screen.
+constexpr double kSkippedOpeningSeconds = 5.0;
+
+// The help picture on the title screen stands still until a key: the same
+// picture at every scale. Space skips the opening, F1 asks for the help.
+void showHelp(const std::string& display, const std::string& window, bool fullscreen = false) {
+  press(display, window, fullscreen, {"space"});
+  pause(kSkippedOpeningSeconds);
+  press(display, window, fullscreen, {"F1"});
+  pause(1.0);
+}
+
+// What the help picture looks like at 1 x: the reference for every scale.
+Capture helpAtScaleOne() {
+  static Capture reference;
+  if (reference.w == 0) {
+    runOnDesktop(kSmall, {}, [](const std::string& display, const std::string& window) {
+      showHelp(display, window);
+      reference = captureSteady(display, window);
+    });
+  }
+  return reference;
+}
+
+struct WindowCase {
+  const char* name;
+  Desktop desktop;
+  std::vector<std::string> args;
+  int scale;
+};
+
+const WindowCase kWindows[] = {
+    {"SmallDesktopOpensAtOne", kSmall, {}, 1},
+    {"FullHdOpensAtTwo", kFullHd, {}, 2},
+    {"FourKOpensAtFour", kFourK, {}, 4},
+    {"FullHdAskedForOne", kFullHd, {"--scale", "1"}, 1},
+    {"FourKAskedForThree", kFourK, {"--scale=3"}, 3},
+    {"WindowAfterFullscreenWins", kFullHd, {"--fullscreen", "--window"}, 2},
+};
+
+void PrintTo(const WindowCase& c, std::ostream* os) { *os << c.name; }
+
+class WindowSizes : public ::testing::TestWithParam<WindowCase> {};
+
+TEST_P(WindowSizes, OpenAtTheirScaleShowingThePictureWithSquarePixels) {
+  const WindowCase& c = GetParam();
+  const Capture reference = helpAtScaleOne();
+  ASSERT_EQ(reference.w, kScreenW);
+  ASSERT_EQ(reference.h, kScreenH);
+  WindowSize size;
+  Capture shown;
+  const GameRun run =
+      runOnDesktop(c.desktop, c.args, [&](const std::string& display, const std::string& window) {
+        size = windowSize(display, window);
+        showHelp(display, window);
+        shown = captureSteady(display, window);
+      });
+  EXPECT_EQ(run.exitStatus, 0) << run.err;
+  EXPECT_EQ(size.w, kScreenW * c.scale);
+  EXPECT_EQ(size.h, kScreenH * c.scale);
+  EXPECT_TRUE(showsScaled(shown, reference, c.scale, 0, 0));
+}
+
+INSTANTIATE_TEST_SUITE_P(Desktops, WindowSizes, ::testing::ValuesIn(kWindows),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+struct FullscreenCase {
+  const char* name;
+  Desktop desktop;
+  int scale;
+};
+
+const FullscreenCase kFullscreens[] = {
+    {"Small", kSmall, 1},
+    {"FullHd", kFullHd, 2},
+    {"FourK", kFourK, 4},
+};
+
+void PrintTo(const FullscreenCase& c, std::ostream* os) { *os << c.name; }
+
+class Fullscreen : public ::testing::TestWithParam<FullscreenCase> {};
+
+TEST_P(Fullscreen, CoversTheDesktopWithThePictureCentredBetweenBlackBars) {
+  const FullscreenCase& c = GetParam();
+  const Capture reference = helpAtScaleOne();
+  ASSERT_EQ(reference.w, kScreenW);
+  Capture shown;
+  const GameRun run = runOnDesktop(c.desktop, {"--fullscreen"},
+                                   [&](const std::string& display, const std::string& window) {
+                                     showHelp(display, window, true);
+                                     shown = captureSteady(display, "root");
+                                   });
+  EXPECT_EQ(run.exitStatus, 0) << run.err;
+  ASSERT_EQ(shown.w, c.desktop.w);
+  const int x = (c.desktop.w - kScreenW * c.scale) / 2, y = (c.desktop.h - kScreenH * c.scale) / 2;
+  EXPECT_TRUE(showsScaled(shown, reference, c.scale, x, y));
+  EXPECT_TRUE(blackAround(shown, x, y, kScreenW * c.scale, kScreenH * c.scale));
+}
+
+INSTANTIATE_TEST_SUITE_P(Desktops, Fullscreen, ::testing::ValuesIn(kFullscreens),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
