@@ -175,4 +175,74 @@ TEST_P(Fullscreen, CoversTheDesktopWithThePictureCentredBetweenBlackBars) {
 INSTANTIATE_TEST_SUITE_P(Desktops, Fullscreen, ::testing::ValuesIn(kFullscreens),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// Fullscreen on the 1920 x 1080 desktop: the picture at 2 x, from (320, 60).
+constexpr int kFullHdScale = 2;
+constexpr int kFullHdBarX = 320, kFullHdBarY = 60;
+
+// Switches to fullscreen and back with `toFull` and `toWindow`, checking the
+// picture at each step. The picture must stand still: it only changes if one
+// of the keys reached the game.
+void switchAndBack(const std::string& display, const std::string& window, const std::string& toFull,
+                   const std::string& toWindow) {
+  const Capture before = captureSteady(display, window);
+  ASSERT_EQ(before.w, kScreenW * kFullHdScale);
+  typeKeys(display, window, {toFull});
+  pause(kSettleSeconds);
+  ASSERT_FALSE(waitForShownGame(display, true, kFullHd.w, kFullHd.h).empty());
+  const Capture full = captureSteady(display, "root");
+  EXPECT_TRUE(showsScaled(full, before, 1, kFullHdBarX, kFullHdBarY));
+  EXPECT_TRUE(blackAround(full, kFullHdBarX, kFullHdBarY, before.w, before.h));
+  typeToGame(display, {toWindow});
+  pause(kSettleSeconds);
+  ASSERT_FALSE(waitForShownGame(display, false, kFullHd.w, kFullHd.h).empty());
+  EXPECT_EQ(windowSize(display, window).w, before.w);
+  EXPECT_TRUE(captureSteady(display, window) == before);
+}
+
+struct SwitchKeys {
+  const char* name;
+  const char* toFull;
+  const char* toWindow;
+};
+
+const SwitchKeys kSwitchKeys[] = {
+    {"F11", "F11", "F11"},
+    {"AltEnter", "alt+Return", "alt+Return"},
+    {"F11ThenAltEnter", "F11", "alt+Return"},
+};
+
+void PrintTo(const SwitchKeys& k, std::ostream* os) { *os << k.name; }
+
+class Switching : public ::testing::TestWithParam<SwitchKeys> {};
+
+// The help stays up until a key reaches the game: Enter or F11 would close it.
+TEST_P(Switching, OnTheHelpPictureLeavesTheHelpStanding) {
+  const SwitchKeys& keys = GetParam();
+  const GameRun run = runOnDesktop(kFullHd, {}, [&](const std::string& display, const std::string& window) {
+    showHelp(display, window);
+    switchAndBack(display, window, keys.toFull, keys.toWindow);
+  });
+  EXPECT_EQ(run.exitStatus, 0) << run.err;
+}
+
+// Paused, the cow stands where it was until a key reaches the game.
+TEST_P(Switching, InPlayLeavesTheCowWhereItWas) {
+  const SwitchKeys& keys = GetParam();
+  const GameRun run = runOnDesktop(kFullHd, {}, [&](const std::string& display, const std::string& window) {
+    typeKeys(display, window, {"space"});
+    pause(kSkippedOpeningSeconds);
+    typeKeys(display, window, {"F2"});
+    pause(3.0);
+    typeKeys(display, window, {"space", "Right"});
+    pause(1.0);
+    typeKeys(display, window, {"Pause"});
+    pause(1.0);
+    switchAndBack(display, window, keys.toFull, keys.toWindow);
+  });
+  EXPECT_EQ(run.exitStatus, 0) << run.err;
+}
+
+INSTANTIATE_TEST_SUITE_P(Keys, Switching, ::testing::ValuesIn(kSwitchKeys),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 }  // namespace

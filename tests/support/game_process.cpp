@@ -183,9 +183,11 @@ GameRun runGame(const GameLaunch& launch) {
   return run;
 }
 
-std::string findGameWindow(const std::string& display) {
+std::string findGameWindow(const std::string& display, bool onlyVisible) {
   std::string ids;
-  runCommand("DISPLAY=" + display + " xdotool search --name '^herdTrek$' 2>/dev/null", &ids);
+  runCommand("DISPLAY=" + display + " xdotool search " + (onlyVisible ? "--onlyvisible " : "") +
+                 "--name '^herdTrek$' 2>/dev/null",
+             &ids);
   std::istringstream lines(ids);
   std::string first;
   lines >> first;

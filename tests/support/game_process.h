@@ -50,8 +50,9 @@ struct GameLaunch {
 
 GameRun runGame(const GameLaunch& launch);
 
-// The game's window on `display`, or "" when it has none yet.
-std::string findGameWindow(const std::string& display);
+// The game's window on `display`, or "" when it has none yet (or, asked for
+// a visible one, while it is not shown).
+std::string findGameWindow(const std::string& display, bool onlyVisible = false);
 
 // Focuses the window and types the keys (xdotool key names, e.g. "Escape").
 void typeKeys(const std::string& display, const std::string& window,

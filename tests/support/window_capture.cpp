@@ -79,15 +79,6 @@ bool blackAround(const Capture& big, int x, int y, int w, int h) {
 
 namespace {
 
-std::string visibleGameWindow(const std::string& display) {
-  std::string ids;
-  runCommand("DISPLAY=" + display + " xdotool search --onlyvisible --name '^herdTrek$'", &ids);
-  std::istringstream lines(ids);
-  std::string first;
-  lines >> first;
-  return first;
-}
-
 bool desktopCovered(const std::string& display, int w, int h) {
   std::string tree;
   runCommand("xwininfo -display " + display + " -root -children", &tree);
@@ -105,7 +96,7 @@ std::string waitForShownGame(const std::string& display, bool fullscreen, int w,
                              double seconds) {
   const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
   while (std::chrono::steady_clock::now() < end) {
-    const std::string window = fullscreen ? findGameWindow(display) : visibleGameWindow(display);
+    const std::string window = findGameWindow(display, !fullscreen);
     if (!window.empty() && (!fullscreen || desktopCovered(display, w, h))) return window;
     std::this_thread::sleep_for(std::chrono::milliseconds(100));
   }
