@@ -94,6 +94,7 @@ TEST_P(StartupFailure, GivesOneLineNamingTheFileAndStatusOne) {
   EXPECT_EQ(run.exitStatus, 1);
   EXPECT_EQ(lineCount(run.out), 1) << run.out;
   EXPECT_NE(run.out.find(broken.expected), std::string::npos) << run.out;
+  EXPECT_NE(run.err.find(std::string("herdTrek: ") + broken.expected), std::string::npos) << run.err;
 }
 
 INSTANTIATE_TEST_SUITE_P(Files, StartupFailure, ::testing::ValuesIn(kBrokenFiles),
