@@ -19,12 +19,6 @@
 
 namespace {
 
-int lineCount(const std::string& text) {
-  int lines = 0;
-  for (char c : text) lines += c == '\n';
-  return lines;
-}
-
 // A run with no display at all: whatever ends it cannot have opened a window.
 GameRun runWithoutDisplay(const std::vector<std::string>& args) {
   GameLaunch launch;

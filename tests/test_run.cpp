@@ -16,12 +16,6 @@ void quitThroughEveryPhase(const std::string& display) {
   if (!window.empty()) typeQuitKeys(display, window);
 }
 
-int lineCount(const std::string& text) {
-  int lines = 0;
-  for (char c : text) lines += c == '\n';
-  return lines + (!text.empty() && text.back() != '\n');
-}
-
 TEST(Run, QuitFromTheTitleScreenEndsWithTheFarewell) {
   PrivateDisplay display;
   ASSERT_TRUE(display.ok());
