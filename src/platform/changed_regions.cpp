@@ -15,6 +15,11 @@ bool tileChanged(BITMAP* a, BITMAP* b, int x, int y, int w, int h) {
   return false;
 }
 
+// Most of a band of rows is usually unchanged: whole rows compare fastest.
+bool bandChanged(BITMAP* a, BITMAP* b, int y, int h) {
+  return tileChanged(a, b, 0, y, a->w, h);
+}
+
 }  // namespace
 
 std::vector<Region> changedRegions(BITMAP* picture, BITMAP* presented) {
@@ -23,7 +28,8 @@ std::vector<Region> changedRegions(BITMAP* picture, BITMAP* presented) {
   for (int y = 0; y < picture->h; y += kTile) {
     const int h = std::min(kTile, picture->h - y);
     std::vector<Region> runs;
-    for (int x = 0; x < picture->w; x += kTile) {
+    const bool changed = bandChanged(picture, presented, y, h);
+    for (int x = 0; changed && x < picture->w; x += kTile) {
       const int w = std::min(kTile, picture->w - x);
       if (!tileChanged(picture, presented, x, y, w, h)) continue;
       if (!runs.empty() && runs.back().x + runs.back().w == x)

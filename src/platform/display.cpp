@@ -96,16 +96,10 @@ void afterModeChange() {
 }
 
 void switchDisplay() {
-  PALETTE palette;
-  get_palette(palette);
   DisplayChoice wanted = current;
   wanted.fullscreen = !current.fullscreen;
-  if (openMode(wanted) || openMode(current)) {
-    if (geometry.fullscreen == wanted.fullscreen) current.fullscreen = wanted.fullscreen;
-    afterModeChange();
-    setPaletteNow(palette);
-    if (current.remember) rememberDisplayChoice({current.fullscreen, current.scale});
-  }
+  changeDisplay(wanted);
+  if (current.remember) rememberDisplayChoice({current.fullscreen, current.scale});
 }
 
 void send(const Region& r) {
@@ -127,6 +121,16 @@ void send(const Region& r) {
 }
 
 }  // namespace
+
+void changeDisplay(const DisplayChoice& wanted) {
+  PALETTE palette;
+  get_palette(palette);
+  if (!openMode(wanted) && !openMode(current)) return;
+  current = wanted;
+  current.fullscreen = geometry.fullscreen;
+  afterModeChange();
+  setPaletteNow(palette);
+}
 
 int defaultWindowScale() {
   return fittingScale(desktopW(), desktopH() * kDesktopShareOfHeightPercent / 100);

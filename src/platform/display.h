@@ -26,6 +26,10 @@ int largestWindowScale();
 // or the library's reason when even a window at scale 1 cannot open.
 const char* openGameDisplay(const DisplayChoice& choice);
 
+// Reopens the window as `choice` asks (the picture and palette kept); when
+// the desktop refuses, as close to it as it allows.
+void changeDisplay(const DisplayChoice& choice);
+
 // Sends what changed since the last present, after switching between window
 // and fullscreen first when the player asked for it.
 void presentPicture();
