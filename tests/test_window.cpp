@@ -242,6 +242,52 @@ TEST_P(Switching, InPlayLeavesTheCowWhereItWas) {
   EXPECT_EQ(run.exitStatus, 0) << run.err;
 }
 
+// The brightness of a box of a capture: the sum of every channel.
+double brightness(const Capture& c, int x, int y, int w, int h) {
+  double sum = 0;
+  for (int py = y; py < y + h; py++)
+    for (int px = x; px < x + w; px++) {
+      const std::uint32_t rgb = c.at(px, py);
+      sum += (rgb >> 16) + ((rgb >> 8) & 0xff) + (rgb & 0xff);
+    }
+  return sum;
+}
+
+// Mid-fade, every quarter of the window is as much darker as the whole: the
+// quarters beyond the first 640 x 480 fade with it.
+constexpr double kMidFadeLow = 0.15, kMidFadeHigh = 0.85, kQuarterTolerance = 0.08;
+
+TEST(Fade, AtTwoTimesDimsTheWholeWindowAlike) {
+  Capture before;
+  std::vector<Capture> during;
+  const GameRun run = runOnDesktop(kFullHd, {}, [&](const std::string& display, const std::string& window) {
+    typeKeys(display, window, {"space"});
+    pause(kSkippedOpeningSeconds);
+    typeKeys(display, window, {"Escape"});
+    pause(1.0);
+    before = captureSteady(display, window);
+    typeKeys(display, window, {"y"});
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(2);
+    while (std::chrono::steady_clock::now() < end) during.push_back(captureWindow(display, window));
+  });
+  EXPECT_EQ(run.exitStatus, 0) << run.err;
+  ASSERT_EQ(before.w, kScreenW * kFullHdScale);
+  const int qw = before.w / 2, qh = before.h / 2;
+  int midFade = 0;
+  for (const Capture& c : during) {
+    if (c.w != before.w || c.h != before.h) continue;
+    const double whole = brightness(c, 0, 0, c.w, c.h) / brightness(before, 0, 0, c.w, c.h);
+    if (whole < kMidFadeLow || whole > kMidFadeHigh) continue;
+    midFade++;
+    for (int q = 0; q < 4; q++) {
+      const int x = (q % 2) * qw, y = (q / 2) * qh;
+      const double part = brightness(c, x, y, qw, qh) / brightness(before, x, y, qw, qh);
+      EXPECT_NEAR(part, whole, kQuarterTolerance) << "quarter " << q;
+    }
+  }
+  EXPECT_GT(midFade, 0) << "no picture of the fade was caught between bright and dark";
+}
+
 INSTANTIATE_TEST_SUITE_P(Keys, Switching, ::testing::ValuesIn(kSwitchKeys),
                          [](const auto& info) { return std::string(info.param.name); });
 
