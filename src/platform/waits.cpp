@@ -49,8 +49,10 @@ void endRunIfClosed() {
 bool observe(WaitKind kind) {
   counts[static_cast<int>(kind)]++;
   endRunIfClosed();
-  if (!instant) presentPicture();
-  if (!instant) return false;
+  if (!instant) {
+    presentPicture();
+    return false;
+  }
   if (observer) observer(kind);
   return true;
 }
