@@ -11,7 +11,7 @@ namespace {
 constexpr const char* kProgram = "herdtrek";
 constexpr const char* kUsage =
     "Usage: herdtrek [OPTION]...\n"
-    "Lead the cow through six rooms to the ship that takes it home.\n"
+    "Lead a cow through six rooms.\n"
     "\n"
     "  --scale N      show the 640 x 480 picture N times as big in a window\n"
     "                 (default: the largest that fits the desktop)\n"
