@@ -46,7 +46,12 @@ StartFigures measureStart(const char* binary, const char* folder) {
   const pid_t pid = fork();
   if (pid == 0) {
     if (chdir(folder) != 0) _exit(127);
-    execl(binary, binary, static_cast<char*>(nullptr));
+    // A 1 x window, as before the game could scale, and no settings of the
+    // user's read or written.
+    char config[] = "/tmp/herdtrek-bench-XXXXXX";
+    if (!mkdtemp(config)) _exit(127);
+    setenv("XDG_CONFIG_HOME", config, 1);
+    execl(binary, binary, "--scale", "1", static_cast<char*>(nullptr));
     _exit(127);
   }
   while (std::chrono::duration<double>(Clock::now() - start).count() < kGiveUpSeconds) {

@@ -17,7 +17,10 @@
 #include "bench/first_frame.h"
 #include "game_host.h"
 #include "globals.h"
+#include "platform/display.h"
 #include "platform/waits.h"
+
+#include <xalleg.h>
 
 namespace {
 
@@ -35,6 +38,9 @@ constexpr double kMaxDrawToBlit = 1.25;
 constexpr double kMaxCollisionPercentOfFrame = 1.0;
 constexpr double kMaxFirstFrameMs = 300.0;
 constexpr double kMaxPeakRssMb = 64.0;
+constexpr double kMaxCpuToFloor = 1.25;
+constexpr int kLargestBenchScale = 4;
+constexpr int kPresentFrames = 300;
 constexpr int kFloorY = 300;  // the bench room: a flat floor between two walls
 constexpr int kWallW = 10;
 // The collision goal is set for a cow of 40 x 30, a little larger than ours,
@@ -79,14 +85,19 @@ void setUpWalkingCow() {
 void BM_BareBlit(benchmark::State& state) {
   useInstantWaits();
   setUpWalkingCow();
-  for (auto _ : state) blit(gameroom, screen, 0, 0, kRoomScreenX, kRoomScreenY, kRoomW, kRoomH);
+  for (auto _ : state)
+    blit(gameroom, windowBitmap(), 0, 0, kRoomScreenX, kRoomScreenY, kRoomW, kRoomH);
 }
 BENCHMARK(BM_BareBlit)->MinTime(1.0);
 
 void BM_DrawWorm(benchmark::State& state) {
   useInstantWaits();
   setUpWalkingCow();
-  for (auto _ : state) drawWorm();
+  // The frame as the window gets it: drawn, then presented.
+  for (auto _ : state) {
+    drawWorm();
+    presentPicture();
+  }
 }
 BENCHMARK(BM_DrawWorm)->MinTime(1.0);
 
@@ -115,7 +126,82 @@ class FigureReporter : public benchmark::ConsoleReporter {
   std::map<std::string, double> nanos;
 };
 
-void measurePlayLoop() {
+// The game's picture and palette at this window scale.
+void openAtScale(int scale) { changeDisplay({false, scale, false}); }
+
+// A present is done when the X server has drawn what it was sent.
+void waitForTheXServer() {
+  XLOCK();
+  XSync(_xwin.display, False);
+  XUNLOCK();
+}
+
+double msSince(Clock::time_point t) {
+  return std::chrono::duration<double, std::milli>(Clock::now() - t).count();
+}
+
+// The whole picture copied to a 1 x window: the yardstick for a present.
+double bareWholeCopyMs() {
+  openAtScale(1);
+  double total = 0;
+  for (int i = 0; i < kPresentFrames; i++) {
+    const auto start = Clock::now();
+    blit(screen, windowBitmap(), 0, 0, 0, 0, kScreenW, kScreenH);
+    waitForTheXServer();
+    total += msSince(start);
+  }
+  return total / kPresentFrames;
+}
+
+// The present of one walking frame at this scale, the cow drawn without waits.
+double walkingPresentMs(int scale) {
+  openAtScale(scale);
+  useInstantWaits();
+  setUpWalkingCow();
+  presentPicture();
+  waitForTheXServer();
+  double total = 0;
+  for (int i = 0; i < kPresentFrames; i++) {
+    moveWorm();
+    drawWorm();
+    const auto start = Clock::now();
+    presentPicture();
+    waitForTheXServer();
+    total += msSince(start);
+  }
+  return total / kPresentFrames;
+}
+
+void measurePresents() {
+  const double bare = bareWholeCopyMs();
+  figures.push_back({"bare copy of the whole picture to a 1 x window (ms)", bare, "-", true});
+  for (int s = 1; s <= kLargestBenchScale; s++) {
+    const double ms = walkingPresentMs(s);
+    figures.push_back({"present of a walking frame at " + std::to_string(s) + " x (ms)", ms,
+                       "<= the bare copy", ms <= bare});
+  }
+  openAtScale(1);
+}
+
+// The floor program's CPU at this scale, run for as long as the game's loops.
+double floorCpuPercent(int scale) {
+  const std::string command = std::string(HERDTREK_FLOOR) + " " + std::to_string(scale) + " " +
+                              std::to_string(kRunSeconds) + " 2>/dev/null";
+  FILE* pipe = popen(command.c_str(), "r");
+  if (!pipe) return -1;
+  double percent = -1;
+  if (std::fscanf(pipe, "%lf", &percent) != 1) percent = -1;
+  pclose(pipe);
+  return percent;
+}
+
+void addAgainstFloor(const std::string& what, double game, double floor) {
+  figures.push_back({what + ", against the floor program's " + std::to_string(floor).substr(0, 4) +
+                         " %",
+                     game / floor, "<= 1.25", floor > 0 && game / floor <= kMaxCpuToFloor});
+}
+
+double measurePlayLoop(const std::string& at) {
   useRealWaits();
   setUpWalkingCow();
   std::vector<double> intervals;
@@ -139,15 +225,16 @@ void measurePlayLoop() {
   std::sort(offsets.begin(), offsets.end());
   const double p99 = offsets[offsets.size() * 99 / 100];
   const double rate = steps / wall;
-  figures.push_back({"play loop steps per second", rate, "60 +- 0.5 %",
+  figures.push_back({"play loop steps per second" + at, rate, "60 +- 0.5 %",
                      std::fabs(rate - kStepsPerSecond) <= kStepRateTolerance});
-  figures.push_back({"frame interval, 99th pct. distance from 16.67 ms (ms)", p99, "<= 2",
+  figures.push_back({"frame interval" + at + ", 99th pct. distance from 16.67 ms (ms)", p99, "<= 2",
                      p99 <= kMaxFrameOffsetMs});
-  figures.push_back({"CPU while the cow walks (% of a core)", 100 * cpu / wall, "<= 5",
+  figures.push_back({"CPU while the cow walks" + at + " (% of a core)", 100 * cpu / wall, "<= 5",
                      100 * cpu / wall <= kMaxCpuPercent});
+  return 100 * cpu / wall;
 }
 
-void measureTitleLoop() {
+double measureTitleLoop(const std::string& at) {
   useRealWaits();
   set_pallete(static_cast<RGB*>(game_imgdat[kGamePalette].dat));
   setupWorm();
@@ -159,8 +246,22 @@ void measureTitleLoop() {
   }
   const double cpu = cpuSeconds() - cpuStart;
   const double wall = seconds(Clock::now() - start);
-  figures.push_back({"CPU on the title screen (% of a core)", 100 * cpu / wall, "<= 5",
+  figures.push_back({"CPU on the title screen" + at + " (% of a core)", 100 * cpu / wall, "<= 5",
                      100 * cpu / wall <= kMaxCpuPercent});
+  return 100 * cpu / wall;
+}
+
+// The game's own loops at 1 x and 2 x beside the floor program at the same size.
+void measureCpuAgainstFloor() {
+  for (int s = 1; s <= 2; s++) {
+    openAtScale(s);
+    const std::string at = " at " + std::to_string(s) + " x";
+    const double walking = measurePlayLoop(at);
+    const double title = measureTitleLoop(at);
+    const double floor = floorCpuPercent(s);
+    addAgainstFloor("CPU while the cow walks" + at, walking, floor);
+    addAgainstFloor("CPU on the title screen" + at, title, floor);
+  }
 }
 
 void printTable() {
@@ -193,8 +294,8 @@ int main(int argc, char** argv) {
                      100 * collisionNs / (kFrameMs * 1e6), "< 1",
                      100 * collisionNs / (kFrameMs * 1e6) < kMaxCollisionPercentOfFrame});
 
-  measurePlayLoop();
-  measureTitleLoop();
+  measurePresents();
+  measureCpuAgainstFloor();
   figures.push_back({"start to the first frame of the opening (ms)", start.firstFrameMs, "<= 300",
                      start.firstFrameMs >= 0 && start.firstFrameMs <= kMaxFirstFrameMs});
   figures.push_back({"peak memory of the game (MB RSS)", start.peakRssMb, "<= 64",

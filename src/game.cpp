@@ -8,6 +8,7 @@
 #include "datafiles/checked_load.h"
 #include "datafiles/kind_tables.h"
 #include "globals.h"
+#include "platform/version.h"
 #include "platform/waits.h"
 #include "rooms.h"
 
@@ -77,7 +78,7 @@ struct TitleText {
 // What the status bar says while the title screen runs, by text tick.
 constexpr TitleText kTitleTexts[] = {
     {0, kGameName},
-    {300, "version 2.01"},
+    {300, "version " HERDTREK_VERSION},
     {600, "press [f1] for help"},
     {900, kMakerLine},
     {1200, kAuthorLine},

@@ -32,8 +32,8 @@ struct Rect {
 // Frame 0 fills the bitmap; every frame after it takes one screen-fiftieth off
 // the width and the height, keeping the picture about the middle.
 Rect zoomRect(const BITMAP* target, int frame) {
-  const int hinc = SCREEN_W / kZoomFrames;
-  const int vinc = SCREEN_H / kZoomFrames;
+  const int hinc = kScreenW / kZoomFrames;
+  const int vinc = kScreenH / kZoomFrames;
   return {(hinc / 2) * frame, (vinc / 2) * frame, target->w - frame * hinc,
           target->h - frame * vinc};
 }

@@ -1,73 +1,42 @@
-// herdTrek: bring the library up, play the opening, the title screen with its
-// games and the credits, shut down and say goodbye.
-#include <cstdio>
+// herdTrek: read the command line, bring the library up, play the opening,
+// the title screen with its games and the credits, shut down and say goodbye.
 #include <string>
+#include <vector>
 
 #include "globals.h"
-#include "platform/gamepad.h"
-#include "platform/waits.h"
+#include "platform/options.h"
+#include "platform/settings.h"
+#include "platform/startup.h"
 
 namespace {
 
-// One line on the console and status 1: how every start-up failure ends.
-int failStartup(const char* what, const char* detail) {
-  allegro_exit();
-  std::printf("%s: %s\n", what, detail);
-  return 1;
-}
-
-// Without a sound card the digital driver is the silent one, which has no
-// voices for the MIDI synthesizer to play on once its patch set is found;
-// then the game goes on without music rather than not at all.
-bool startSound() {
-  if (install_sound(DIGI_AUTODETECT, MIDI_AUTODETECT, nullptr) == 0) return true;
-  const std::string firstError = allegro_error;
-  if (install_sound(DIGI_AUTODETECT, MIDI_NONE, nullptr) == 0) return true;
-  ustrzcpy(allegro_error, ALLEGRO_ERROR_SIZE, firstError.c_str());
-  return false;
+// The kept choice, with what the command line says winning over it.
+RememberedDisplay chooseDisplay(const CommandLine& line) {
+  const RememberedDisplay kept = rememberedDisplayChoice();
+  return {line.displayGiven ? line.fullscreen : kept.fullscreen, line.scale ? line.scale : kept.scale};
 }
 
 }  // namespace
 
-int main() {
-  if (allegro_init() != 0) {
-    std::printf("herdTrek: cannot start the game library: %s\n", allegro_error);
-    return 1;
-  }
+int main(int argc, char** argv) {
+  const CommandLine line = readCommandLine(std::vector<std::string>(argv + 1, argv + argc));
+  if (line.ends) return line.status;
 
-  // The library must be up before files are loaded and bitmaps made.
-  createRbuffer();
-  if (const char* why = loadGameResources()) return failStartup(kGameName, why);
-  createRoombuffer();
-
-  install_keyboard();
-  three_finger_flag = 0;
-  install_timer();
-  if (!startSound()) {
-    std::printf("Error initialising sound system\n%s\n", allegro_error);
-    return 1;
-  }
+  const RememberedDisplay chosen = chooseDisplay(line);
+  StartupPlan plan;
+  plan.display = {chosen.fullscreen, chosen.scale, true};
+  plan.scaleAsked = line.scale;
+  plan.gamepad = true;
+  if (const auto failure = startPlatform(plan)) return reportStartupFailure(*failure);
+  // A choice made on the command line is kept for the next run too.
+  if (line.displayGiven || line.scale) rememberDisplayChoice(chosen);
   set_volume(startvols, startvolm);
-
-  set_color_depth(kColorDepth);
-  if (set_gfx_mode(GFX_AUTODETECT_WINDOWED, kScreenW, kScreenH, 0, 0) != 0) {
-    return failStartup("herdTrek: cannot set the 640 x 480 graphics mode", allegro_error);
-  }
-  set_window_title(kGameName);
-  installCloseButton();
-  startGamepad();
-  text_mode(-1);
-  clear_keybuf();
 
   if (intro() == 1) return 1;
   clear_keybuf();
   clear(screen);
   game();
   if (credits() == 1) return 1;
-
-  allegro_exit();
-  std::fputs(kFarewell, stdout);
-  std::fflush(stdout);
-  return 0;
+  return endWithFarewell();
 }
 END_OF_MAIN()

@@ -21,7 +21,7 @@
 #include "support/harness.h"
 #include "support/pad_device.h"
 #include "support/room_play.h"
-#include "support/window_picture.h"
+#include "support/window_capture.h"
 
 namespace {
 
@@ -112,13 +112,13 @@ class PadGame : public ::testing::Test {
   }
 
   bool barShowsNow(const char* text, int row = kBarCentre) {
-    const WindowPicture picture = captureWindow(display_.name(), window_);
-    return picture.ok() && barShowsIn(showsInPicture(picture, palette_), text, row);
+    const Capture picture = captureWindow(display_.name(), window_);
+    return picture.ok() && barShowsIn(showsInCapture(picture, palette_), text, row);
   }
 
   bool roomShowsNow(BITMAP* room) {
-    const WindowPicture picture = captureWindow(display_.name(), window_);
-    return picture.ok() && roomAreaShowsIn(showsInPicture(picture, palette_), room);
+    const Capture picture = captureWindow(display_.name(), window_);
+    return picture.ok() && roomAreaShowsIn(showsInCapture(picture, palette_), room);
   }
 
   // Waits until the bar shows `text`; a failure of the test when it never does.

@@ -16,12 +16,6 @@ void quitThroughEveryPhase(const std::string& display) {
   if (!window.empty()) typeQuitKeys(display, window);
 }
 
-int lineCount(const std::string& text) {
-  int lines = 0;
-  for (char c : text) lines += c == '\n';
-  return lines + (!text.empty() && text.back() != '\n');
-}
-
 TEST(Run, QuitFromTheTitleScreenEndsWithTheFarewell) {
   PrivateDisplay display;
   ASSERT_TRUE(display.ok());
@@ -94,6 +88,7 @@ TEST_P(StartupFailure, GivesOneLineNamingTheFileAndStatusOne) {
   EXPECT_EQ(run.exitStatus, 1);
   EXPECT_EQ(lineCount(run.out), 1) << run.out;
   EXPECT_NE(run.out.find(broken.expected), std::string::npos) << run.out;
+  EXPECT_NE(run.err.find(std::string("herdTrek: ") + broken.expected), std::string::npos) << run.err;
 }
 
 INSTANTIATE_TEST_SUITE_P(Files, StartupFailure, ::testing::ValuesIn(kBrokenFiles),

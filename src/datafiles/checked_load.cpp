@@ -1,5 +1,7 @@
 #include "datafiles/checked_load.h"
 
+#include <cstdio>
+
 #include "datafiles/layout.h"
 #include "globals.h"
 
@@ -38,10 +40,7 @@ bool hasKind(const DATAFILE& object, ObjectKind kind) {
   return false;
 }
 
-}  // namespace
-
-DATAFILE* loadCheckedDatafile(const char* file, const ObjectKind* kinds, int count,
-                              std::string& why) {
+DATAFILE* loadOrSayWhy(const char* file, const ObjectKind* kinds, int count, std::string& why) {
   const std::string fault = datafileLayoutFault(file);
   if (!fault.empty()) {
     why = std::string(file) + ": " + fault;
@@ -64,5 +63,16 @@ DATAFILE* loadCheckedDatafile(const char* file, const ObjectKind* kinds, int cou
       return nullptr;
     }
   }
+  return data;
+}
+
+}  // namespace
+
+DATAFILE* loadCheckedDatafile(const char* file, const ObjectKind* kinds, int count,
+                              std::string& why) {
+  DATAFILE* data = loadOrSayWhy(file, kinds, count, why);
+  // The console keeps the game's own messages; the reason goes to stderr for
+  // whoever looks into why a file would not load.
+  if (!data) std::fprintf(stderr, "herdTrek: %s\n", why.c_str());
   return data;
 }

@@ -8,7 +8,9 @@
 #include <ctime>
 
 #include "globals.h"
+#include "platform/display.h"
 #include "platform/gamepad.h"
+#include "platform/startup.h"
 
 namespace {
 
@@ -43,18 +45,17 @@ void sleepUntil(const timespec& when) {
 void onCloseButton() { closeRequested = 1; }
 
 void endRunIfClosed() {
-  if (!closeRequested) return;
-  allegro_exit();
-  std::fputs(kFarewell, stdout);
-  std::fflush(stdout);
-  std::exit(0);
+  if (closeRequested) std::exit(endWithFarewell());
 }
 
 bool observe(WaitKind kind) {
   counts[static_cast<int>(kind)]++;
   pollGamepad();
   endRunIfClosed();
-  if (!instant) return false;
+  if (!instant) {
+    presentPicture();
+    return false;
+  }
   if (observer) observer(kind);
   return true;
 }
@@ -87,6 +88,7 @@ void waitForKey() {
   counts[static_cast<int>(WaitKind::Key)]++;
   lastMs = 0;
   int patience = kKeyWaitPatience;
+  if (!instant) presentPicture();
   while (!keypressed()) {
     pollGamepad();
     endRunIfClosed();
@@ -97,7 +99,10 @@ void waitForKey() {
         std::abort();
       }
     } else {
-      sleepUntil(fromNanos(toNanos(now()) + 2000000L));
+      // Once a retrace is often enough to notice a key, and the picture
+      // goes out at the same moment.
+      sleepUntil(fromNanos(toNanos(now()) + kRetraceNanos));
+      presentPicture();
     }
   }
 }

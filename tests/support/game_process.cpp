@@ -5,6 +5,7 @@
 #include <X11/Xlib.h>
 #include <dlfcn.h>
 #include <fcntl.h>
+#include <poll.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/stat.h>
@@ -30,14 +31,19 @@ Clock::duration seconds(double s) {
   return std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(s));
 }
 
+constexpr int kPassedFd = 3;
+constexpr int kServerStartMs = 10000;
+
 bool displayAnswers(const std::string& name) {
   return runCommand("xdpyinfo -display " + name + " >/dev/null") == 0;
 }
 
+// `passFd`, when not -1, is handed to the child as its descriptor 3.
 pid_t spawn(const std::vector<std::string>& argv, const std::vector<std::string>& envp,
-            const std::string& out, const std::string& err) {
+            const std::string& out, const std::string& err, int passFd = -1) {
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
+  if (passFd >= 0) posix_spawn_file_actions_adddup2(&actions, passFd, kPassedFd);
   posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
   posix_spawn_file_actions_addopen(&actions, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
   posix_spawn_file_actions_addopen(&actions, 2, err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
@@ -80,28 +86,31 @@ const Xlib* xlib() {
 
 }  // namespace
 
-PrivateDisplay::PrivateDisplay() {
-  for (int attempt = 0; attempt < 20 && pid_ < 0; attempt++) {
-    const int number = 200 + (getpid() * 7 + attempt * 131) % 700;
-    const std::string candidate = ":" + std::to_string(number);
-    if (access(("/tmp/.X" + std::to_string(number) + "-lock").c_str(), F_OK) == 0) continue;
-    // -noreset: the server must not restart between one run's last client
-    // and the next run's first, or that run cannot open its display.
-    const pid_t pid = spawn(
-        {"Xvfb", candidate, "-screen", "0", "1024x768x24", "-nolisten", "tcp", "-noreset"}, {},
-        "/dev/null", "/dev/null");
-    if (pid < 0) continue;
-    for (int i = 0; i < 100 && !displayAnswers(candidate); i++)
-      std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    // Still running: the server that answers is ours, not one started on
-    // the same number a moment earlier by another test.
-    if (displayAnswers(candidate) && waitpid(pid, nullptr, WNOHANG) == 0) {
-      name_ = candidate;
-      pid_ = pid;
-    } else {
-      kill(pid, SIGKILL);
-      waitpid(pid, nullptr, 0);
-    }
+PrivateDisplay::PrivateDisplay(int width, int height) {
+  const std::string screen = std::to_string(width) + "x" + std::to_string(height) + "x24";
+  // The server picks a free display number itself and says which once it
+  // takes connections: two tests never end up on one server, and a test
+  // never starts on a server that another test is about to kill.
+  int ready[2];
+  if (pipe2(ready, O_CLOEXEC) != 0) return;
+  // -noreset: the server must not restart between one run's last client
+  // and the next run's first, or that run cannot open its display.
+  const pid_t pid = spawn({"Xvfb", "-displayfd", std::to_string(kPassedFd), "-screen", "0", screen,
+                           "-nolisten", "tcp", "-noreset"},
+                          {}, "/dev/null", "/dev/null", ready[1]);
+  close(ready[1]);
+  std::string number;
+  pollfd wait{ready[0], POLLIN, 0};
+  char c = 0;
+  while (pid > 0 && poll(&wait, 1, kServerStartMs) == 1 && read(ready[0], &c, 1) == 1 && c != '\n')
+    number += c;
+  close(ready[0]);
+  if (pid > 0 && !number.empty() && displayAnswers(":" + number)) {
+    name_ = ":" + number;
+    pid_ = pid;
+  } else if (pid > 0) {
+    kill(pid, SIGKILL);
+    waitpid(pid, nullptr, 0);
   }
 }
 
@@ -130,7 +139,7 @@ GameRun runGame(const GameLaunch& launch) {
   std::vector<std::string> envp;
   // The launch's own variables, DISPLAY among them, replace inherited ones.
   auto replaced = [&](const std::string& var) {
-    if (var.rfind("DISPLAY=", 0) == 0) return true;
+    if (var.rfind("DISPLAY=", 0) == 0 || var.rfind("XDG_CONFIG_HOME=", 0) == 0) return true;
     for (const auto& [name, value] : launch.env)
       if (var.rfind(name + "=", 0) == 0) return true;
     return false;
@@ -139,10 +148,17 @@ GameRun runGame(const GameLaunch& launch) {
     if (!replaced(*e)) envp.push_back(*e);
   if (!launch.display.empty()) envp.push_back("DISPLAY=" + launch.display);
   for (const auto& [name, value] : launch.env) envp.push_back(name + "=" + value);
+  // The game keeps its display settings in the configuration folder: a run
+  // from a test keeps them in its own folder, never in the user's.
+  bool ownConfig = false;
+  for (const auto& [name, value] : launch.env) ownConfig = ownConfig || name == "XDG_CONFIG_HOME";
+  if (!ownConfig) envp.push_back("XDG_CONFIG_HOME=" + launch.folder + "/config");
 
-  const std::string out = launch.folder + "/stdout.txt", err = launch.folder + "/stderr.txt";
+  const std::string out = launch.stdoutPath.empty() ? launch.folder + "/stdout.txt" : launch.stdoutPath;
+  const std::string err = launch.folder + "/stderr.txt";
   const std::string program = launch.folder + "/herdtrek";
   std::vector<std::string> argv = {program};
+  argv.insert(argv.end(), launch.args.begin(), launch.args.end());
   GameRun run;
   const std::string cwd = get_current_dir_name();
   if (chdir(launch.folder.c_str()) != 0) return run;
@@ -170,14 +186,16 @@ GameRun runGame(const GameLaunch& launch) {
   }
   if (!run.timedOut && WIFEXITED(status)) run.exitStatus = WEXITSTATUS(status);
   if (!run.timedOut && WIFSIGNALED(status)) run.signal = WTERMSIG(status);
-  run.out = readFile(out);
+  if (launch.stdoutPath.empty()) run.out = readFile(out);
   run.err = readFile(err);
   return run;
 }
 
-std::string findGameWindow(const std::string& display) {
+std::string findGameWindow(const std::string& display, bool onlyVisible) {
   std::string ids;
-  runCommand("DISPLAY=" + display + " xdotool search --name '^herdTrek$' 2>/dev/null", &ids);
+  runCommand("DISPLAY=" + display + " xdotool search " + (onlyVisible ? "--onlyvisible " : "") +
+                 "--name '^herdTrek$' 2>/dev/null",
+             &ids);
   std::istringstream lines(ids);
   std::string first;
   lines >> first;

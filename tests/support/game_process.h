@@ -9,10 +9,10 @@
 #include <string>
 #include <vector>
 
-// A private Xvfb server for the lifetime of the object.
+// A private Xvfb server for the lifetime of the object, its screen of this size.
 class PrivateDisplay {
  public:
-  PrivateDisplay();
+  explicit PrivateDisplay(int width = 1024, int height = 768);
   ~PrivateDisplay();
   PrivateDisplay(const PrivateDisplay&) = delete;
   PrivateDisplay& operator=(const PrivateDisplay&) = delete;
@@ -40,6 +40,8 @@ struct GameLaunch {
   std::string folder;                              // working directory
   std::string display;                             // "" runs with no DISPLAY at all
   std::vector<std::pair<std::string, std::string>> env;  // extra variables
+  std::vector<std::string> args;                   // the command line after the name
+  std::string stdoutPath;                          // "" keeps it in the folder
   double timeoutSeconds = 60;
   // Called every `pollSeconds` while the game runs; its argument is the pid.
   std::function<void(pid_t)> drive;
@@ -48,8 +50,9 @@ struct GameLaunch {
 
 GameRun runGame(const GameLaunch& launch);
 
-// The game's window on `display`, or "" when it has none yet.
-std::string findGameWindow(const std::string& display);
+// The game's window on `display`, or "" when it has none yet (or, asked for
+// a visible one, while it is not shown).
+std::string findGameWindow(const std::string& display, bool onlyVisible = false);
 
 // Focuses the window and types the keys (xdotool key names, e.g. "Escape").
 void typeKeys(const std::string& display, const std::string& window,

@@ -74,3 +74,9 @@ std::string readFile(const std::string& path) {
   bytes << in.rdbuf();
   return bytes.str();
 }
+
+int lineCount(const std::string& text) {
+  int lines = 0;
+  for (char c : text) lines += c == '\n';
+  return lines + (!text.empty() && text.back() != '\n');
+}

@@ -35,3 +35,6 @@ std::string makeTempDir();
 
 // A whole file's bytes; "" when it cannot be read.
 std::string readFile(const std::string& path);
+
+// How many lines a text holds; a last line without its line end counts too.
+int lineCount(const std::string& text);

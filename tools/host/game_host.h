@@ -1,9 +1,10 @@
 // Bringing the game up inside a program of our own that is not the game (the
 // benchmark, the screenshot tool): the library, the resource files from the
-// current folder and the 640 x 480 window, as start-up does, without the
+// current folder and the window, as start-up does, without the
 // opening and the phases.
 #pragma once
 
 // Returns nullptr when everything is up, else what failed. `digi` and `midi`
-// are the library's sound driver ids (DIGI_NONE / DIGI_AUTODETECT...).
-const char* startGameHost(int digi, int midi);
+// are the library's sound driver ids (DIGI_NONE / DIGI_AUTODETECT...); the
+// window is 640·scale x 480·scale.
+const char* startGameHost(int digi, int midi, int scale = 1);

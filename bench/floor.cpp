@@ -1,0 +1,54 @@
+// herdtrek-floor: what any program with the game's window costs. It opens
+// the same 8-bit window at 640·s x 480·s with the library's keyboard, timer
+// and sound installed, and does nothing but wait for a 60 Hz retrace; it
+// prints the share of a core it used. Usage: herdtrek-floor SCALE SECONDS
+#include <allegro.h>
+#include <sys/resource.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <ctime>
+
+namespace {
+
+constexpr long kNanosPerSecond = 1000000000L;
+constexpr long kRetraceNanos = kNanosPerSecond / 60;
+
+double cpuSeconds() {
+  rusage usage;
+  getrusage(RUSAGE_SELF, &usage);
+  return usage.ru_utime.tv_sec + usage.ru_stime.tv_sec +
+         (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
+}
+
+long nowNanos() {
+  timespec t;
+  clock_gettime(CLOCK_MONOTONIC, &t);
+  return t.tv_sec * kNanosPerSecond + t.tv_nsec;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc != 3) return 2;
+  const int scale = std::atoi(argv[1]);
+  const double seconds = std::atof(argv[2]);
+  if (allegro_init() != 0) return 1;
+  install_keyboard();
+  install_timer();
+  install_sound(DIGI_AUTODETECT, MIDI_AUTODETECT, nullptr);
+  set_color_depth(8);
+  if (set_gfx_mode(GFX_AUTODETECT_WINDOWED, 640 * scale, 480 * scale, 0, 0) != 0) return 1;
+  const double cpuStart = cpuSeconds();
+  const long start = nowNanos();
+  for (long due = start + kRetraceNanos; due - start < seconds * kNanosPerSecond; due += kRetraceNanos) {
+    const timespec when{due / kNanosPerSecond, due % kNanosPerSecond};
+    while (clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &when, nullptr) != 0) {
+    }
+  }
+  const double wall = (nowNanos() - start) / 1e9;
+  std::printf("%f\n", 100 * (cpuSeconds() - cpuStart) / wall);
+  allegro_exit();
+  return 0;
+}
+END_OF_MAIN()

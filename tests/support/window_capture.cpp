@@ -1,0 +1,136 @@
+#include "support/window_capture.h"
+
+#include <chrono>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <thread>
+
+#include "support/game_process.h"
+#include "support/harness.h"
+
+namespace {
+
+// A binary PPM (P6, maximum 255) as ImageMagick writes it.
+Capture readPpm(const std::string& bytes) {
+  Capture c;
+  std::istringstream in(bytes);
+  std::string magic;
+  int maximum = 0;
+  in >> magic >> c.w >> c.h >> maximum;
+  if (magic != "P6" || maximum != 255 || c.w <= 0 || c.h <= 0) return {};
+  in.get();
+  const std::size_t size = static_cast<std::size_t>(c.w) * c.h * 3;
+  const std::size_t start = static_cast<std::size_t>(in.tellg());
+  if (bytes.size() < start + size) return {};
+  c.rgb.assign(bytes.begin() + start, bytes.begin() + start + size);
+  return c;
+}
+
+}  // namespace
+
+Capture captureWindow(const std::string& display, const std::string& window) {
+  const std::string file = makeTempDir() + "/window.ppm";
+  if (runCommand("import -display " + display + " -window " + window + " -depth 8 ppm:" + file) != 0)
+    return {};
+  return readPpm(readFile(file));
+}
+
+Capture captureSteady(const std::string& display, const std::string& window) {
+  Capture last = captureWindow(display, window);
+  for (int tries = 0; tries < 20; tries++) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    Capture now = captureWindow(display, window);
+    if (now == last && now.w > 0) return now;
+    last = std::move(now);
+  }
+  return {};
+}
+
+WindowSize windowSize(const std::string& display, const std::string& window) {
+  std::string shell;
+  runCommand("DISPLAY=" + display + " xdotool getwindowgeometry --shell " + window, &shell);
+  WindowSize size;
+  std::istringstream lines(shell);
+  for (std::string line; std::getline(lines, line);) {
+    if (line.rfind("WIDTH=", 0) == 0) size.w = std::stoi(line.substr(6));
+    if (line.rfind("HEIGHT=", 0) == 0) size.h = std::stoi(line.substr(7));
+  }
+  return size;
+}
+
+bool showsScaled(const Capture& big, const Capture& small, int s, int x, int y) {
+  if (x < 0 || y < 0 || x + small.w * s > big.w || y + small.h * s > big.h) return false;
+  for (int sy = 0; sy < small.h; sy++)
+    for (int sx = 0; sx < small.w; sx++)
+      for (int dy = 0; dy < s; dy++)
+        for (int dx = 0; dx < s; dx++)
+          if (big.at(x + sx * s + dx, y + sy * s + dy) != small.at(sx, sy)) return false;
+  return true;
+}
+
+bool blackAround(const Capture& big, int x, int y, int w, int h) {
+  for (int py = 0; py < big.h; py++)
+    for (int px = 0; px < big.w; px++) {
+      const bool inside = px >= x && px < x + w && py >= y && py < y + h;
+      if (!inside && big.at(px, py) != 0) return false;
+    }
+  return true;
+}
+
+namespace {
+
+bool desktopCovered(const std::string& display, int w, int h) {
+  std::string tree;
+  runCommand("xwininfo -display " + display + " -root -children", &tree);
+  const std::string cover = " " + std::to_string(w) + "x" + std::to_string(h) + "+0+0 ";
+  std::istringstream lines(tree);
+  for (std::string line; std::getline(lines, line);)
+    if (line.find(cover) != std::string::npos && line.find("(has no name)") != std::string::npos)
+      return true;
+  return false;
+}
+
+}  // namespace
+
+std::string waitForShownGame(const std::string& display, bool fullscreen, int w, int h,
+                             double seconds) {
+  const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+  while (std::chrono::steady_clock::now() < end) {
+    const std::string window = findGameWindow(display, !fullscreen);
+    if (!window.empty() && (!fullscreen || desktopCovered(display, w, h))) return window;
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  }
+  return "";
+}
+
+void writePpm(const std::string& path, const Capture& c) {
+  std::ofstream out(path, std::ios::binary);
+  out << "P6\n" << c.w << " " << c.h << "\n255\n";
+  out.write(reinterpret_cast<const char*>(c.rgb.data()), static_cast<std::streamsize>(c.rgb.size()));
+}
+
+namespace {
+
+// The library widens each 6-bit palette component to the display's 8 bits;
+// how it rounds is its own business, so a few steps either way still match.
+constexpr int kComponentSlack = 5;
+constexpr int kSixBitMax = 63;
+constexpr int kEightBitMax = 255;
+
+int widened(int component) { return component * kEightBitMax / kSixBitMax; }
+
+bool near(int seen, int component) { return std::abs(seen - widened(component)) <= kComponentSlack; }
+
+}  // namespace
+
+ShowsIndex showsInCapture(const Capture& capture, const RGB* palette) {
+  const int scale = capture.w / kScreenW;
+  return [&capture, palette, scale](int x, int y, int index) {
+    if (scale < 1 || capture.h < kScreenH * scale) return false;
+    const int px = x * scale + scale / 2, py = y * scale + scale / 2;
+    const std::uint32_t seen = capture.at(px, py);
+    const RGB& want = palette[index];
+    return near(seen >> 16 & 0xff, want.r) && near(seen >> 8 & 0xff, want.g) && near(seen & 0xff, want.b);
+  };
+}
