@@ -65,11 +65,12 @@ void floodBackdrop(BITMAP* pic) {
       putpixel(pic, x, y, ditheredTone(kStorm, t, x, y));
     }
   }
-  // The sea that drowned the land, out to the horizon.
+  // The sea that drowned the land, out to the horizon: slate under the storm,
+  // as the blue of water is the flood's alone.
   for (int y = kHorizon; y < kRoomH; y++)
     for (int x = 0; x < kRoomW; x++) {
       const double streak = std::sin(x * 0.07 + y * 1.7) * 0.06;
-      putpixel(pic, x, y, ditheredTone(kWater, 0.4 - 0.25 * (y - kHorizon) / 150.0 + streak, x, y));
+      putpixel(pic, x, y, ditheredTone(kStorm, 0.35 - 0.25 * (y - kHorizon) / 150.0 + streak, x, y));
     }
   // Rain.
   for (int i = 0; i < 420; i++) {
@@ -371,8 +372,8 @@ void raftGoal(const Shape& g, BITMAP* pic) {
 }
 
 void doorGoal(const Shape& g, BITMAP* pic) {
-  // The tower's door, framed in gold and lit from inside.
-  rectfill(pic, g.x - 4, g.y - 4, g.x + g.w + 3, g.y + g.h - 1, kGold[2]);
+  // The tower's door, framed in dark bronze and lit from inside.
+  rectfill(pic, g.x - 4, g.y - 4, g.x + g.w + 3, g.y + g.h - 1, kGold[0]);
   for (int y = g.y; y < g.y + g.h; y++)
     for (int x = g.x; x < g.x + g.w; x++)
       putpixel(pic, x, y, (x - g.x) % 6 == 0 ? kWood[1] : ditheredTone(kGold, 0.6 + 0.3 * (y - g.y) / g.h, x, y));
