@@ -300,13 +300,15 @@ void arrowProp(const Prop& p, BITMAP* pic, int way) {
   triangle(pic, tip + way * 3, p.y - 31, tip - way * 3, p.y - 36, tip - way * 3, p.y - 25, kWhite);
 }
 
-// The same signpost telling the cow to jump: its arrow leaps up and over to
-// the left.
+// The same signpost telling the cow to jump: its arrow leaps up and over a
+// little bale to the left, as the bale beside it is a wall, not a step.
 void arrowJumpProp(const Prop& p, BITMAP* pic) {
   signBoard(p, pic, 12, 44);
-  arc(pic, p.x, p.y - 28, itofix(16), itofix(112), 8, kWhite);
-  arc(pic, p.x, p.y - 28, itofix(16), itofix(112), 9, kWhite);
-  triangle(pic, p.x - 9, p.y - 35, p.x - 3, p.y - 30, p.x - 10, p.y - 28, kWhite);
+  arc(pic, p.x, p.y - 30, itofix(16), itofix(112), 8, kWhite);
+  arc(pic, p.x, p.y - 30, itofix(16), itofix(112), 9, kWhite);
+  triangle(pic, p.x - 9, p.y - 37, p.x - 3, p.y - 32, p.x - 10, p.y - 30, kWhite);
+  rectfill(pic, p.x - 3, p.y - 30, p.x + 3, p.y - 27, kGold[5]);
+  rect(pic, p.x - 4, p.y - 31, p.x + 4, p.y - 26, kWood[0]);
 }
 
 void arrowLeftProp(const Prop& p, BITMAP* pic) { arrowProp(p, pic, -1); }
