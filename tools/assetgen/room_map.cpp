@@ -36,18 +36,15 @@ int leadingHoofColumn(BITMAP* cow) {
 // second: the frame shown last before it dies stands two pixels off.
 constexpr int kMostSpeed = 2;
 
-bool hasMapHazardTop(Material m) {
-  return m == Material::Water || m == Material::Lava || m == Material::Ice;
-}
-
 }  // namespace
+
+bool hasCrest(Material m) { return m == Material::Water || m == Material::Lava || m == Material::Ice; }
 
 int cowContactMargin() {
   static int margin = -1;
   if (margin >= 0) return margin;
   // The frame whose hoof stays furthest back decides.
   margin = 0;
-
   for (int frame = 0; frame < kWalkingFrames; frame++) {
     BITMAP* cow = makeWalkingCow(frame);
     // The floor row lies one column past the box's far edge.
@@ -71,7 +68,7 @@ void drawCollisionMap(const RoomDescription& room, BITMAP* map) {
       mineMapShape(s, map);
       continue;
     }
-    if (!hasMapHazardTop(s.material)) {
+    if (!hasCrest(s.material)) {
       rectfill(map, s.x, s.y, s.x + s.w - 1, s.y + s.h - 1, mapIndexOf(s.material));
       continue;
     }

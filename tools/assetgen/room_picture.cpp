@@ -45,7 +45,6 @@ int earthTone(const Texel& t) {
 int grassTone(const Texel& t) {
   // Blades hang unevenly over the edge of the earth.
   const int blade = 2 + static_cast<int>(hashAt(t.x, 0, 21) % 4);
-  if (t.depth == 0) return (hashAt(t.x, 1, 22) % 3) ? kGrass[6] : kGrass[7];
   if (t.depth < blade) return ditheredTone(kGrass, 0.75 - t.depth * 0.12, t.x, t.y);
   return earthTone(t);
 }
@@ -100,7 +99,6 @@ int metalTone(const Texel& t) {
 
 int snowTone(const Texel& t) {
   const int cap = 5 + static_cast<int>(smoothNoise(t.x, 0, 7, 71) * 4);
-  if (t.depth == 0) return kSnow[7];
   if (t.depth < cap) return ditheredTone(kSnow, 1.0 - t.depth * 0.09, t.x, t.y);
   const double n = smoothNoise(t.x, t.y, 8, 72);
   if (hashAt(t.x, t.y, 73) % 53 == 0) return kSnow[6];  // frost specks in the rock
@@ -117,7 +115,7 @@ int rockTone(const Texel& t) {
 }
 
 int lairTone(const Texel& t) {
-  if (t.depth <= 1) return t.depth == 0 ? kSlime[6] : kSlime[4];
+  if (t.depth == 1) return kSlime[4];
   const double n = smoothNoise(t.x, t.y, 11, 91) * 0.7 + smoothNoise(t.x, t.y, 4, 92) * 0.3;
   if (hashAt(t.x, t.y, 93) % 211 == 0) return kPortal[5];  // a glinting crystal
   return ditheredTone(kLair, 0.15 + n * 0.5, t.x, t.y);
@@ -137,7 +135,6 @@ int roofTone(const Texel& t) {
   const int tx = (t.x + (row % 2) * 5) % kTileW, ty = t.y % kTileH;
   if (tx == 0) return kBrick[1];
   double lit = 0.55 - ty * 0.07;
-  if (t.depth == 0) lit = 0.85;
   return ditheredTone(kBrick, lit, t.x, t.y);
 }
 
@@ -307,9 +304,7 @@ void inkSolidEdges(BITMAP* map, BITMAP* pic) {
 
 bool onHazardCrest(const RoomDescription& room, int x, int y) {
   for (const Shape& s : room.shapes) {
-    const bool hazard = s.material == Material::Water || s.material == Material::Lava ||
-                        s.material == Material::Ice;
-    if (hazard && y == s.y && x >= s.x && x < s.x + s.w) return true;
+    if (hasCrest(s.material) && y == s.y && x >= s.x && x < s.x + s.w) return true;
   }
   return false;
 }

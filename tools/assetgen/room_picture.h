@@ -18,6 +18,9 @@ void drawCollisionMap(const RoomDescription& room, BITMAP* map);
 // drawn beyond where the map lets it kill.
 int cowContactMargin();
 
+// Whether a material is a hazard drawn with a crest: water, lava and ice.
+bool hasCrest(Material m);
+
 // Whether the mine's picture covers pixel (x, y) of its kMineW x kMineH box.
 bool mineArtAt(int x, int y);
 
