@@ -163,6 +163,9 @@ std::vector<Shortfall> hazardsShortOfContrast(int room) {
     };
     for (Shortfall& s : topEdgesShortOfContrast(map, pic, look.name, crest)) out.push_back(s);
   }
+  // A mine is drawn where it is mapped: its top against the air over it.
+  auto mineTop = [&](int x, int y) { return getpixel(map, x, y) == kMapMine && freeInMap(map, x, y - 1); };
+  for (Shortfall& s : topEdgesShortOfContrast(map, pic, "mine", mineTop)) out.push_back(s);
   return out;
 }
 
