@@ -5,10 +5,12 @@
 
 #include <ostream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "globals.h"
 #include "support/harness.h"
+#include "support/room_looks.h"
 #include "support/room_play.h"
 
 namespace {
@@ -75,6 +77,101 @@ TEST_P(HazardReplay, KillsTheCowAndRestartsTheRoom) {
   EXPECT_EQ(wormx, startX);
   EXPECT_EQ(wormy, startY);
   EXPECT_EQ(wormSpeed, startSpeed);
+}
+
+// The frame shown last before a death: play draws one at each retrace. A
+// death sequence that goes on drawing (a mine's blast pushes the cow into
+// it, then throws it) begins with the cow's box over the hazard; from there
+// on, and after the death, no frame is taken.
+struct LastFrame {
+  BITMAP* picture = create_bitmap(kRoomW, kRoomH);
+  int x = 0, y = 0;
+  ~LastFrame() { destroy_bitmap(picture); }
+};
+
+bool boxOver(int x, int y, int index) {
+  for (int yy = y; yy < y + cow->h; yy++)
+    for (int xx = x; xx < x + cow->w; xx++)
+      if (getpixel(boundaries, xx, yy) == index) return true;
+  return false;
+}
+
+// How far from a pixel of the hazard's map its drawing may reach: the cow
+// box's reach beyond a hoof, and more.
+constexpr int kDrawnReach = 16;
+
+bool nearMapOf(int x, int y, int index) {
+  for (int dy = -kDrawnReach; dy <= kDrawnReach; dy++)
+    for (int dx = -kDrawnReach; dx <= kDrawnReach; dx++)
+      if (getpixel(boundaries, x + dx, y + dy) == index) return true;
+  return false;
+}
+
+// The cow's own pixels in a frame: the one of its images, either way round,
+// that drawn over the room picture gives that frame.
+std::vector<std::pair<int, int>> cowPixelsIn(const LastFrame& f) {
+  BITMAP* trial = create_bitmap(kRoomW, kRoomH);
+  BITMAP* alone = create_bitmap(cow->w, cow->h);
+  std::vector<std::pair<int, int>> pixels;
+  for (BITMAP* image : {cow, cow2, cow3, cow4})
+    for (bool flipped : {false, true}) {
+      if (!pixels.empty()) break;
+      blit(roomlayout, trial, 0, 0, 0, 0, kRoomW, kRoomH);
+      clear_to_color(alone, 0);
+      if (flipped) {
+        draw_sprite_h_flip(trial, image, f.x, f.y);
+        draw_sprite_h_flip(alone, image, 0, 0);
+      } else {
+        draw_sprite(trial, image, f.x, f.y);
+        draw_sprite(alone, image, 0, 0);
+      }
+      bool same = true;
+      for (int y = f.y; same && y < f.y + cow->h; y++)
+        for (int x = f.x; same && x < f.x + cow->w; x++)
+          same = getpixel(trial, x, y) == getpixel(f.picture, x, y);
+      if (!same) continue;
+      for (int y = 0; y < alone->h; y++)
+        for (int x = 0; x < alone->w; x++)
+          if (getpixel(alone, x, y) != 0) pixels.push_back({f.x + x, f.y + y});
+    }
+  destroy_bitmap(alone);
+  destroy_bitmap(trial);
+  return pixels;
+}
+
+// A pixel of the cow beside or on a pixel painted as the hazard, part of the
+// hazard's drawing.
+bool cowSeenTouching(const LastFrame& f, const room_looks::HazardLook& look) {
+  for (const auto& [x, y] : cowPixelsIn(f))
+    for (int dy = -1; dy <= 1; dy++)
+      for (int dx = -1; dx <= 1; dx++) {
+        const int hx = x + dx, hy = y + dy;
+        if (room_looks::paintedAs(look, getpixel(roomlayout, hx, hy)) &&
+            nearMapOf(hx, hy, look.mapIndex))
+          return true;
+      }
+  return false;
+}
+
+TEST_P(HazardReplay, TheLastFrameBeforeTheDeathShowsTheCowTouchingIt) {
+  const HazardCase& h = GetParam();
+  room_play::startReplayIn(h.room);
+  LastFrame last;
+  bool dying = false;
+  room_play::onRetrace = [&] {
+    const bool died = room_play::watching && room_play::watching->deaths > 0;
+    dying = dying || died || (level == h.room && boxOver(wormx, wormy, h.mapIndex));
+    if (dying || level != h.room) return;
+    blit(gameroom, last.picture, 0, 0, 0, 0, kRoomW, kRoomH);
+    last.x = wormx;
+    last.y = wormy;
+  };
+  const room_play::Outcome outcome = room_play::play(h.presses, kMostSteps, 1);
+  room_play::onRetrace = nullptr;
+  ASSERT_EQ(outcome.deaths, 1) << h.name << ": the cow did not die";
+  EXPECT_TRUE(cowSeenTouching(last, room_looks::lookOf(h.mapIndex)))
+      << h.name << ": the last frame shows the cow at " << last.x << "," << last.y
+      << ", clear of the " << room_looks::lookOf(h.mapIndex).name << " it died in";
 }
 
 INSTANTIATE_TEST_SUITE_P(Rooms, HazardReplay, ::testing::ValuesIn(kHazards),

@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <sstream>
 #include <string>
@@ -100,9 +101,12 @@ struct Outcome {
 inline int roomInPlay = 0;
 inline int stepNow = 0;
 inline Outcome* watching = nullptr;
+// Called at every retrace wait, once the frame of that retrace is composed.
+inline std::function<void()> onRetrace;
 
 inline void answerWaits() {
   useInstantWaits([](WaitKind kind) {
+    if (kind == WaitKind::Retrace && onRetrace) onRetrace();
     if (kind != WaitKind::Key) return;
     if (watching && level == roomInPlay - 1 && roomInPlay > 0) {
       if (watching->deaths == 0) {

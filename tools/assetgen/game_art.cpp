@@ -1,5 +1,6 @@
 // game.dat 0, 2-13 and 20-24: the palette, the four walking cows and the
 // flip-books of the cow burning in lava and freezing in ice.
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -81,19 +82,34 @@ constexpr Leg kLegs[] = {
 constexpr int kLegTop = 16;
 constexpr int kHoofRow = 24;
 
+// One picture of the walk: where each hoof is, how the head, tail and udder
+// move with it.
 struct Stride {
   int footShift[4];  // where each hoof sits relative to its hip, in kLegs order
   int lift[4];       // rows a hoof is off the ground
+  int headBob;       // rows the head nods down
+  int tailSwing;     // columns the tail's tuft swings (its root stays put)
+  int udderSway;     // columns the udder swings
 };
 
-// cow stands; cow2, cow3, cow4 are a stride that moves the legs in diagonal
-// pairs (near hind with far fore, far hind with near fore).
+// cow stands; cow2, cow3, cow4 are the stride, played over and over: the
+// legs reach out in diagonal pairs (near hind with far fore, far hind with
+// near fore), one pair passing under the body lifted while the other
+// carries the cow. The head nods down as a pair lands, the tail and udder
+// swing against the step.
 constexpr Stride kStrides[] = {
-    {{0, 0, 0, 0}, {0, 0, 0, 0}},
-    {{-2, 2, 2, -2}, {0, 0, 0, 0}},
-    {{0, 0, 0, 0}, {0, 1, 1, 0}},
-    {{2, -2, -2, 2}, {0, 0, 0, 0}},
+    {{0, 0, 0, 0}, {0, 0, 0, 0}, 0, 0, 0},
+    {{-4, 4, 4, -4}, {0, 0, 0, 0}, 2, -1, 1},
+    {{1, -1, -1, 1}, {2, 0, 0, 2}, 0, 2, 0},
+    {{4, -4, -4, 4}, {0, 0, 0, 0}, 2, 3, -1},
 };
+
+// Which part of the body picture a cell belongs to, for the parts that move.
+bool isHead(int x) { return x >= 25; }
+bool isTail(int x, int y) { return x <= 3 && y >= 9; }
+bool isUdder(char key, int y) { return (key == 'P' || key == 'p') && y >= 16; }
+constexpr int kTailRoot = 8;
+constexpr int kTailTip = 15;
 
 void drawLeg(BITMAP* bmp, const Leg& leg, int shift, int lift) {
   const int bottom = kHoofRow - lift;
@@ -117,7 +133,7 @@ void drawLeg(BITMAP* bmp, const Leg& leg, int shift, int lift) {
   }
 }
 
-void drawBody(BITMAP* bmp, int headBob) {
+void drawBody(BITMAP* bmp, const Stride& stride) {
   for (int y = 0; y < kCowH; y++) {
     if (std::strlen(kCowBody[y]) != static_cast<size_t>(kCowW)) {
       std::fprintf(stderr, "herdtrek-assets: cow row %d is not %d wide\n", y, kCowW);
@@ -126,18 +142,21 @@ void drawBody(BITMAP* bmp, int headBob) {
     for (int x = 0; x < kCowW; x++) {
       const char key = kCowBody[y][x];
       if (key == '.') continue;
-      // The head nods: everything right of the neck moves down by the bob.
-      const int dy = x >= 25 ? headBob : 0;
-      putpixel(bmp, x, y + dy, paintOf(key));
+      int dx = 0, dy = 0;
+      if (isHead(x)) dy = stride.headBob;
+      if (isTail(x, y))
+        dx = static_cast<int>(std::lround(stride.tailSwing * double(y - kTailRoot) / (kTailTip - kTailRoot)));
+      if (isUdder(key, y)) dx = stride.udderSway;
+      putpixel(bmp, x + dx, y + dy, paintOf(key));
     }
   }
 }
 
-BITMAP* makeCow(const Stride& stride, int headBob) {
+BITMAP* makeCow(const Stride& stride) {
   BITMAP* bmp = makeBitmap(kCowW, kCowH);
   for (int i = 0; i < 4; i++)
     if (kLegs[i].far) drawLeg(bmp, kLegs[i], stride.footShift[i], stride.lift[i]);
-  drawBody(bmp, headBob);
+  drawBody(bmp, stride);
   for (int i = 0; i < 4; i++)
     if (!kLegs[i].far) drawLeg(bmp, kLegs[i], stride.footShift[i], stride.lift[i]);
   outline(bmp, kInk);
@@ -158,7 +177,7 @@ int heated(int colour, int frame) {
 }
 
 BITMAP* makeBurningCow(int frame) {
-  BITMAP* whole = makeCow(kStrides[0], 0);
+  BITMAP* whole = makeCow(kStrides[0]);
   BITMAP* bmp = makeBitmap(kCowW, kCowH);
   // Frames 0-1 keep the shape; 2-4 squash it down towards the floor.
   constexpr int kHeightPercent[] = {100, 100, 70, 45, 25};
@@ -175,12 +194,15 @@ BITMAP* makeBurningCow(int frame) {
       putpixel(bmp, x, kCowH - keep + y, tone);
     }
   }
-  // Smoke rises from the heap in the last frames.
+  // Smoke rises from the heap in the last frames, a thick plume in the very
+  // last, so the end of the cow is plain to see.
   if (frame >= 3) {
-    for (int i = 0; i < 14 * (frame - 2); i++) {
-      const int x = 6 + static_cast<int>(hashAt(i, frame, 3) % 24);
+    const int puffs = frame == 4 ? 90 : 16;
+    for (int i = 0; i < puffs; i++) {
       const int y = static_cast<int>(hashAt(i, frame, 5) % (kCowH - keep + 1));
-      putpixel(bmp, x, y, i % 2 ? kGrey : kGreyLight);
+      const int spread = 4 + (kCowH - y) / 3;
+      const int x = 18 - spread + static_cast<int>(hashAt(i, frame, 3) % (2 * spread + 1));
+      putpixel(bmp, x, y, i % 3 ? kGrey : kGreyLight);
     }
   }
   destroy_bitmap(whole);
@@ -199,10 +221,13 @@ int frozen(int colour) {
 }
 
 BITMAP* makeFreezingCow(int frame) {
-  BITMAP* bmp = makeCow(kStrides[0], 0);
+  BITMAP* bmp = makeCow(kStrides[0]);
   constexpr int kFrames = 8;
-  // Frames 0-5: the frost line climbs from the floor to the horns.
-  const int frostLine = kCowH - (kCowH * (frame + 1)) / 6;
+  // Frames 0-5: the frost line climbs from the floor to the horns; in the
+  // first picture it already holds the legs and the belly, so the cold shows
+  // at once.
+  constexpr int kFrostAhead = 4;
+  const int frostLine = kCowH - (kCowH * (frame + kFrostAhead)) / (kFrames - 2 + kFrostAhead - 1);
   for (int y = 0; y < kCowH; y++) {
     for (int x = 0; x < kCowW; x++) {
       const int c = getpixel(bmp, x, y);
@@ -224,6 +249,8 @@ BITMAP* makeFreezingCow(int frame) {
           // The last frame is solid ice; the one before is still filling in.
           const bool filled = frame == kFrames - 1 || bayer(x, y) < 8;
           if (filled) putpixel(bmp, x, y, (x + y) % 11 == 0 ? kIce[7] : kIce[5]);
+        } else if (c == kInk && frame == kFrames - 1) {
+          putpixel(bmp, x, y, kIce[1]);  // seen through the ice, the cow's outline pales
         }
       }
     }
@@ -238,15 +265,14 @@ void writeAndFree(const std::string& path, BITMAP* bmp) {
 
 }  // namespace
 
-BITMAP* makeWalkingCow(int frame) { return makeCow(kStrides[frame], 0); }
+BITMAP* makeWalkingCow(int frame) { return makeCow(kStrides[frame]); }
 
 void makeGameArt(const Paths& paths) {
   writePaletteBmp(stagedPath(paths, kGameDatFile, "palette"));
 
   constexpr const char* kCowNames[] = {"cow", "cow2", "cow3", "cow4"};
-  constexpr int kHeadBob[] = {0, 0, 1, 0};
   for (int i = 0; i < 4; i++)
-    writeAndFree(stagedPath(paths, kGameDatFile, kCowNames[i]), makeCow(kStrides[i], kHeadBob[i]));
+    writeAndFree(stagedPath(paths, kGameDatFile, kCowNames[i]), makeCow(kStrides[i]));
 
   for (int i = 0; i < 8; i++) {
     char name[8];

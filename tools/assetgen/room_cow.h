@@ -3,5 +3,7 @@
 
 #include <allegro.h>
 
-// A new bitmap of walking frame 0..3, facing right.
+constexpr int kWalkingFrames = 4;
+
+// A new bitmap of walking frame 0..kWalkingFrames-1, facing right.
 BITMAP* makeWalkingCow(int frame);

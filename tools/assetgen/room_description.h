@@ -12,6 +12,8 @@
 //                                   each filled down to row BOTTOM
 //   goal STYLE X Y W H              the place that completes the mission
 //   water X Y W H | lava X Y W H | ice X Y W H
+//                                   the hazard as drawn: its top row Y is the
+//                                   crest, over where the cow meets it (room_map.cpp)
 //   mine X Y                        a mine standing on ground whose top row is Y
 //   prop NAME X Y [W H]             scenery drawn in the picture only
 // Later lines are drawn over earlier ones, in the picture and in the map.

@@ -46,7 +46,6 @@ int earthTone(const Texel& t) {
 int grassTone(const Texel& t) {
   // Blades hang unevenly over the edge of the earth.
   const int blade = 2 + static_cast<int>(hashAt(t.x, 0, 21) % 4);
-  if (t.depth == 0) return (hashAt(t.x, 1, 22) % 3) ? kGrass[6] : kGrass[7];
   if (t.depth < blade) return ditheredTone(kGrass, 0.75 - t.depth * 0.12, t.x, t.y);
   return earthTone(t);
 }
@@ -101,7 +100,6 @@ int metalTone(const Texel& t) {
 
 int snowTone(const Texel& t) {
   const int cap = 5 + static_cast<int>(smoothNoise(t.x, 0, 7, 71) * 4);
-  if (t.depth == 0) return kSnow[7];
   if (t.depth < cap) return ditheredTone(kSnow, 1.0 - t.depth * 0.09, t.x, t.y);
   const double n = smoothNoise(t.x, t.y, 8, 72);
   if (hashAt(t.x, t.y, 73) % 53 == 0) return kSnow[6];  // frost specks in the rock
@@ -110,15 +108,15 @@ int snowTone(const Texel& t) {
 
 int rockTone(const Texel& t) {
   const double n = smoothNoise(t.x, t.y, 10, 81) * 0.7 + smoothNoise(t.x, t.y, 3, 82) * 0.3;
-  // Cracks glow faintly where the heat of the cavern shows through.
+  // Dark seams split the rock; no glow in them, as glowing orange is the
+  // lava's alone.
   const double crack = std::fabs(smoothNoise(t.x, t.y, 14, 83) - 0.5);
-  if (crack < 0.012 && t.depth > 2) return kEmber[1];
-  if (t.depth == 0) return kCavern[8];
+  if (crack < 0.012 && t.depth > 2) return kCavern[1];
   return ditheredTone(kCavern, 0.2 + n * 0.55, t.x, t.y);
 }
 
 int lairTone(const Texel& t) {
-  if (t.depth <= 1) return t.depth == 0 ? kSlime[6] : kSlime[4];
+  if (t.depth == 1) return kSlime[4];
   const double n = smoothNoise(t.x, t.y, 11, 91) * 0.7 + smoothNoise(t.x, t.y, 4, 92) * 0.3;
   if (hashAt(t.x, t.y, 93) % 211 == 0) return kPortal[5];  // a glinting crystal
   return ditheredTone(kLair, 0.15 + n * 0.5, t.x, t.y);
@@ -138,7 +136,6 @@ int roofTone(const Texel& t) {
   const int tx = (t.x + (row % 2) * 5) % kTileW, ty = t.y % kTileH;
   if (tx == 0) return kBrick[1];
   double lit = 0.55 - ty * 0.07;
-  if (t.depth == 0) lit = 0.85;
   return ditheredTone(kBrick, lit, t.x, t.y);
 }
 
@@ -151,17 +148,23 @@ using ToneFn = int (*)(const Texel&);
 struct SolidStyle {
   const char* name;
   ToneFn tone;
+  // The walkable top edge: a light tone of the material, worn or lit, that
+  // stands out from any backdrop behind it.
+  int top;
 };
 
 constexpr SolidStyle kSolidStyles[] = {
-    {"grass", grassTone}, {"earth", earthTone}, {"stone", stoneTone}, {"brick", brickTone},
-    {"wood", woodTone},   {"metal", metalTone}, {"snow", snowTone},   {"rock", rockTone},
-    {"lair", lairTone},   {"hay", hayTone},     {"roof", roofTone},   {"crate", crateTone},
+    {"grass", grassTone, kGrass[7]}, {"earth", earthTone, kEarth[7]},
+    {"stone", stoneTone, kStone[7]}, {"brick", brickTone, kBrick[7]},
+    {"wood", woodTone, kWood[7]},    {"metal", metalTone, kMetal[7]},
+    {"snow", snowTone, kSnow[7]},    {"rock", rockTone, kEarth[7]},
+    {"lair", lairTone, kSlime[6]},   {"hay", hayTone, kGold[5]},
+    {"roof", roofTone, kStone[7]},   {"crate", crateTone, kWood[7]},
 };
 
-ToneFn solidStyle(const std::string& name) {
+const SolidStyle& solidStyle(const std::string& name) {
   for (const SolidStyle& s : kSolidStyles)
-    if (name == s.name) return s.tone;
+    if (name == s.name) return s;
   std::fprintf(stderr, "herdtrek-assets: unknown solid style %s\n", name.c_str());
   std::exit(1);
 }
@@ -196,15 +199,34 @@ int iceTone(int x, int y, int ly) {
   return ditheredTone(kIce, 0.35 + n * 0.4, x, y);
 }
 
-// A squat metal dome on a flange, with a red lamp on top and spikes, ringed
-// with ink so it shows against snow and rock alike.
+// Ice hanging over open air ends in a fringe of tips, as long as the cow's
+// back lies below its box top: a cow rising into it is seen to hit them.
+constexpr int kIcicleTips[] = {7, 4, 8, 5, 3, 6};
+
+void paintIcicleTips(const Shape& s, BITMAP* map, BITMAP* pic) {
+  const int below = s.y + s.h;
+  for (int x = s.x; x < s.x + s.w; x++) {
+    if (getpixel(map, x, below) != kTransparent) continue;
+    const int len = kIcicleTips[(x - s.x) % (sizeof kIcicleTips / sizeof kIcicleTips[0])];
+    for (int k = 0; k < len; k++) putpixel(pic, x, below + k, k == len - 1 ? kIce[7] : kIce[5 - k / 3]);
+  }
+}
+
+// A squat dark dome on a flange with a red lamp on top, its rim catching the
+// light so it shows against a night sky as well as against snow.
 constexpr const char* kMineArt[kMineH] = {
-    "...kRRk...",
-    "..kLMMDk..",
-    ".kLMMMDDk.",
-    "kLMMMMDDDk",
+    "...hRRh...",
+    "..hLMMDh..",
+    ".hLMMMDDh.",
+    "hLMMMMDDDh",
     "FFFFFFFFFF",
 };
+
+}  // namespace
+
+bool mineArtAt(int x, int y) { return kMineArt[y][x] != '.'; }
+
+namespace {
 
 void paintMine(const Shape& s, BITMAP* pic) {
   struct MinePaint {
@@ -212,31 +234,37 @@ void paintMine(const Shape& s, BITMAP* pic) {
     int colour;
   };
   static constexpr MinePaint kPaints[] = {
-      {'k', kInk}, {'R', kEyeRed}, {'L', kMetal[6]}, {'M', kMetal[3]}, {'D', kMetal[1]},
-      {'F', kMetal[5]},
+      {'h', kMetal[7]}, {'R', kEyeRed}, {'L', kMetal[5]}, {'M', kMetal[2]}, {'D', kMetal[0]},
+      {'F', kMetal[6]},
   };
   for (int y = 0; y < kMineH; y++)
     for (int x = 0; x < kMineW; x++)
       for (const MinePaint& p : kPaints)
         if (kMineArt[y][x] == p.key) putpixel(pic, s.x + x, s.y + y, p.colour);
-  // The lamp's glow spills a little into the air above.
-  hline(pic, s.x + 3, s.y - 1, s.x + 6, kFire[4]);
-  hline(pic, s.x + 4, s.y - 2, s.x + 5, kFire[3]);
   // A red warning pennant on a wire beside it: a mine is too small to see in
   // a glance, its flag is not.
   constexpr int kWireH = 16;
   const int wire = s.x - 2;
   vline(pic, wire, s.y - kWireH, s.y + kMineH - 1, kMetal[4]);
   triangle(pic, wire + 1, s.y - kWireH, wire + 8, s.y - kWireH + 3, wire + 1, s.y - kWireH + 6, kEyeRed);
+  // Tripwires run out along the ground either side to little stakes: the
+  // cow's hoof catches one as its box meets the mine.
+  const int reach = cowContactMargin();
+  const int ground = s.y + kMineH - 1;
+  hline(pic, s.x - reach, ground - 1, s.x - 1, kEyeRed);
+  hline(pic, s.x + kMineW, ground - 1, s.x + kMineW - 1 + reach, kEyeRed);
+  for (int stake : {s.x - reach, s.x + kMineW - 1 + reach}) vline(pic, stake, ground - 3, ground, kEyeRed);
 }
 
 void paintShape(const Shape& s, BITMAP* map, BITMAP* pic) {
   switch (s.material) {
     case Material::Solid: {
-      const ToneFn tone = solidStyle(s.style);
+      const SolidStyle& style = solidStyle(s.style);
       for (int y = s.y; y < s.y + s.h; y++)
-        for (int x = s.x; x < s.x + s.w; x++)
-          putpixel(pic, x, y, tone({x, y, x - s.x, y - s.y, depthBelowOpen(map, x, y)}));
+        for (int x = s.x; x < s.x + s.w; x++) {
+          const int depth = depthBelowOpen(map, x, y);
+          putpixel(pic, x, y, depth == 0 ? style.top : style.tone({x, y, x - s.x, y - s.y, depth}));
+        }
       return;
     }
     case Material::Water:
@@ -250,6 +278,7 @@ void paintShape(const Shape& s, BITMAP* map, BITMAP* pic) {
     case Material::Ice:
       for (int y = s.y; y < s.y + s.h; y++)
         for (int x = s.x; x < s.x + s.w; x++) putpixel(pic, x, y, iceTone(x, y, y - s.y));
+      paintIcicleTips(s, map, pic);
       return;
     case Material::Mine: return paintMine(s, pic);
     case Material::Goal: return paintGoal(s, pic);
@@ -274,6 +303,24 @@ void inkSolidEdges(BITMAP* map, BITMAP* pic) {
   }
 }
 
+bool onHazardCrest(const RoomDescription& room, int x, int y) {
+  for (const Shape& s : room.shapes) {
+    if (hasCrest(s.material) && y == s.y && x >= s.x && x < s.x + s.w) return true;
+  }
+  return false;
+}
+
+// A line of ink in the air over every walkable top edge, so the lit edge
+// below it reads against any backdrop. A hazard's bright crest needs none, and
+// ink there would part the surface from a cow that sinks into it.
+void inkOverTops(const RoomDescription& room, BITMAP* map, BITMAP* pic) {
+  for (int y = 1; y < map->h; y++)
+    for (int x = 0; x < map->w; x++)
+      if (getpixel(map, x, y) == kMapSolid && getpixel(map, x, y - 1) == kTransparent &&
+          !onHazardCrest(room, x, y - 1))
+        putpixel(pic, x, y - 1, kInk);
+}
+
 }  // namespace
 
 void paintRoomPicture(const RoomDescription& room, BITMAP* map, BITMAP* picture) {
@@ -281,4 +328,5 @@ void paintRoomPicture(const RoomDescription& room, BITMAP* map, BITMAP* picture)
   for (const Prop& p : room.props) paintProp(p, picture);
   for (const Shape& s : room.shapes) paintShape(s, map, picture);
   inkSolidEdges(map, picture);
+  inkOverTops(room, map, picture);
 }

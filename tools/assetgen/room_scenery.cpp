@@ -66,11 +66,12 @@ void floodBackdrop(BITMAP* pic) {
       putpixel(pic, x, y, ditheredTone(kStorm, t, x, y));
     }
   }
-  // The sea that drowned the land, out to the horizon.
+  // The sea that drowned the land, out to the horizon: slate under the storm,
+  // as the blue of water is the flood's alone.
   for (int y = kHorizon; y < kRoomH; y++)
     for (int x = 0; x < kRoomW; x++) {
       const double streak = std::sin(x * 0.07 + y * 1.7) * 0.06;
-      putpixel(pic, x, y, ditheredTone(kWater, 0.4 - 0.25 * (y - kHorizon) / 150.0 + streak, x, y));
+      putpixel(pic, x, y, ditheredTone(kStorm, 0.35 - 0.25 * (y - kHorizon) / 150.0 + streak, x, y));
     }
   // Rain.
   for (int i = 0; i < 420; i++) {
@@ -300,13 +301,15 @@ void arrowProp(const Prop& p, BITMAP* pic, int way) {
   triangle(pic, tip + way * 3, p.y - 31, tip - way * 3, p.y - 36, tip - way * 3, p.y - 25, kWhite);
 }
 
-// The same signpost telling the cow to jump: its arrow leaps up and over to
-// the left.
+// The same signpost telling the cow to jump: its arrow leaps up and over a
+// little bale to the left, as the bale beside it is a wall, not a step.
 void arrowJumpProp(const Prop& p, BITMAP* pic) {
   signBoard(p, pic, 12, 44);
-  arc(pic, p.x, p.y - 28, itofix(16), itofix(112), 8, kWhite);
-  arc(pic, p.x, p.y - 28, itofix(16), itofix(112), 9, kWhite);
-  triangle(pic, p.x - 9, p.y - 35, p.x - 3, p.y - 30, p.x - 10, p.y - 28, kWhite);
+  arc(pic, p.x, p.y - 30, itofix(16), itofix(112), 8, kWhite);
+  arc(pic, p.x, p.y - 30, itofix(16), itofix(112), 9, kWhite);
+  triangle(pic, p.x - 9, p.y - 37, p.x - 3, p.y - 32, p.x - 10, p.y - 30, kWhite);
+  rectfill(pic, p.x - 3, p.y - 30, p.x + 3, p.y - 27, kGold[5]);
+  rect(pic, p.x - 4, p.y - 31, p.x + 4, p.y - 26, kWood[0]);
 }
 
 void arrowLeftProp(const Prop& p, BITMAP* pic) { arrowProp(p, pic, -1); }
@@ -372,8 +375,8 @@ void raftGoal(const Shape& g, BITMAP* pic) {
 }
 
 void doorGoal(const Shape& g, BITMAP* pic) {
-  // The tower's door, framed in gold and lit from inside.
-  rectfill(pic, g.x - 4, g.y - 4, g.x + g.w + 3, g.y + g.h - 1, kGold[2]);
+  // The tower's door, framed in dark bronze and lit from inside.
+  rectfill(pic, g.x - 4, g.y - 4, g.x + g.w + 3, g.y + g.h - 1, kGold[0]);
   for (int y = g.y; y < g.y + g.h; y++)
     for (int x = g.x; x < g.x + g.w; x++)
       putpixel(pic, x, y, (x - g.x) % 6 == 0 ? kWood[1] : ditheredTone(kGold, 0.6 + 0.3 * (y - g.y) / g.h, x, y));

@@ -9,16 +9,6 @@
 #include "room_description.h"
 #include "room_picture.h"
 
-namespace {
-
-void drawCollisionMap(const RoomDescription& room, BITMAP* map) {
-  clear_to_color(map, kTransparent);
-  for (const Shape& s : room.shapes)
-    rectfill(map, s.x, s.y, s.x + s.w - 1, s.y + s.h - 1, mapIndexOf(s.material));
-}
-
-}  // namespace
-
 void makeRooms(const Paths& paths) {
   BITMAP* map = makeBitmap(kRoomW, kRoomH);
   BITMAP* picture = makeBitmap(kRoomW, kRoomH);

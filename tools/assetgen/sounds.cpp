@@ -119,6 +119,10 @@ Signal makePsychomuu() {
 
 // ---- Hazards ------------------------------------------------------------
 
+// The hazards' sounds are bent round at their peaks to carry over the music:
+// a blast or a sizzle is mostly spikes, and a spike sets the level alone.
+constexpr double kHazardDrive = 3.0;
+
 Signal makeMine() {
   constexpr double kSeconds = 1.8;
   Noise noise(0x6d696e65);
@@ -126,7 +130,7 @@ Signal makeMine() {
       dull(Biquad::Kind::LowPass);
   Phase thump;
   double debris = 0;
-  return render(kSeconds, kPeak, [&](double t) {
+  Signal out = render(kSeconds, kPeak, [&](double t) {
     // The blast's cut-off falls as the smoke rolls away.
     const double cutoff = 150 + 5000 * std::exp(-t / 0.12);
     const double blast = lowpass.process(noise.white(), cutoff, 0.9) * attackDecay(t, 0.004, 0.35);
@@ -140,6 +144,8 @@ Signal makeMine() {
     const double clods = dull.process(thud.process(debris * noise.white(), 450, 0.8), 450, 0.8) * 2.5;
     return (1.1 * blast + boom + 0.9 * kick + clods) * edges(t, kSeconds, 0, 0.3);
   });
+  saturate(out, kHazardDrive);
+  return out;
 }
 
 Signal makeLava() {
@@ -148,16 +154,18 @@ Signal makeLava() {
   Noise noise(0x6c617661);
   Biquad hiss(Biquad::Kind::HighPass), pops(Biquad::Kind::BandPass);
   double crackle = 0;
-  return render(kSeconds, kPeak, [&](double t) {
-    const double fade = attackDecay(t, 0.02, 0.45);
+  Signal out = render(kSeconds, kPeak, [&](double t) {
+    const double fade = attackDecay(t, 0.02, 0.7);
     // Crackles come thick at first and thin out.
     if (noise.uniform(0, 1) < 0.004 * fade + 0.0005) crackle = noise.uniform(0.5, 1.0);
     crackle *= 0.93;
-    const double spit = pops.process(crackle * noise.white(), 2500, 1.2) * 4;
+    const double spit = pops.process(crackle * noise.white(), 2500, 1.2) * 2;
     const double steam = hiss.process(noise.white(), 3500 - 1200 * t / kSeconds, 0.7) *
                          (0.6 + 0.4 * sine(t * 9.0 + 0.3 * noise.white()));
     return (0.8 * steam * fade + spit) * edges(t, kSeconds, 0.005, 0.2);
   });
+  saturate(out, kHazardDrive);
+  return out;
 }
 
 Signal makeDrown() {

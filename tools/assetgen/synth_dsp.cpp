@@ -126,6 +126,14 @@ void normalise(Signal& signal, double peak) {
   for (float& s : signal) s *= gain;
 }
 
+void saturate(Signal& signal, double drive) {
+  float loudest = 0;
+  for (float s : signal) loudest = std::max(loudest, std::fabs(s));
+  if (loudest <= 0) return;
+  const double bend = std::tanh(drive);
+  for (float& s : signal) s = static_cast<float>(std::tanh(drive * s / loudest) / bend * loudest);
+}
+
 namespace {
 
 void put32(std::FILE* f, std::uint32_t v) {

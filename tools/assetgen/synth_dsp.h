@@ -76,6 +76,11 @@ double semitones(double n);  // the frequency ratio of n semitones
 // Scales a signal so that its loudest sample reaches `peak` (of 1.0).
 void normalise(Signal& signal, double peak);
 
+// Bends a signal's peaks round (tanh, `drive` times into the curve at its
+// loudest) so that its body comes up against them: a spiky sound made to
+// carry over music. Its loudest sample stays where it was.
+void saturate(Signal& signal, double drive);
+
 // A sound of `seconds`, sample by sample from `at(t)` (t in seconds), brought
 // up to `peak` at its loudest.
 template <typename Generator>
