@@ -282,11 +282,13 @@ void playGame() {
 }
 
 // Title passes until a key waits; a key is only looked at between passes.
+// At least one pass comes first, so that the key which ended the help picture
+// is read over a story page and not over the help.
 void runTitlePasses() {
-  while (!keypressed()) {
+  do {
     titletext();
     titlestory();
-  }
+  } while (!keypressed());
 }
 
 void answerTitleKey() {
