@@ -7,6 +7,7 @@
 
 #include "datafiles/checked_load.h"
 #include "datafiles/kind_tables.h"
+#include "datafiles/room_maps.h"
 #include "globals.h"
 #include "platform/waits.h"
 
@@ -85,6 +86,7 @@ const char* loadGameResources() {
   if (!game_sfxdat) return why.c_str();
 
   for (const auto& b : kBitmapBindings) *b.handle = static_cast<BITMAP*>(game_imgdat[b.object].dat);
+  if ((why = unplayableRoomMaps(game_imgdat)) != "") return why.c_str();
   gameroom = create_bitmap(kRoomW, kRoomH);
   boundaries = create_bitmap(kRoomW, kRoomH);
   roomlayout = create_bitmap(kRoomW, kRoomH);

@@ -1,4 +1,5 @@
 // Rooms in play, their missions, the zooms between them and the ending.
+#include "datafiles/room_maps.h"
 #include "globals.h"
 #include "platform/waits.h"
 
@@ -150,6 +151,8 @@ void endingTuneStarts() {
 BITMAP* gameBitmap(int object) { return static_cast<BITMAP*>(game_imgdat[object].dat); }
 
 }  // namespace
+
+CowStart cowStartIn(int room) { return {kRoomStarts[room - 1].x, kRoomStarts[room - 1].y}; }
 
 void createRoombuffer() { roombuffer = create_bitmap(kRoomW, kRoomH); }
 
