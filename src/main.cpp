@@ -4,6 +4,7 @@
 #include <string>
 
 #include "globals.h"
+#include "platform/keyboard_quirks.h"
 #include "platform/waits.h"
 
 namespace {
@@ -40,6 +41,7 @@ int main() {
   createRoombuffer();
 
   install_keyboard();
+  installKeyboardQuirks();
   three_finger_flag = 0;
   install_timer();
   if (!startSound()) {
