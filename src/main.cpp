@@ -4,6 +4,7 @@
 #include <string>
 
 #include "globals.h"
+#include "platform/display_loss.h"
 #include "platform/keyboard_quirks.h"
 #include "platform/waits.h"
 
@@ -54,6 +55,7 @@ int main() {
   if (set_gfx_mode(GFX_AUTODETECT_WINDOWED, kScreenW, kScreenH, 0, 0) != 0) {
     return failStartup("herdTrek: cannot set the 640 x 480 graphics mode", allegro_error);
   }
+  watchDisplayConnection();
   set_window_title(kGameName);
   installCloseButton();
   text_mode(-1);

@@ -7,7 +7,6 @@
 #include <string>
 #include <thread>
 
-#include "globals.h"
 #include "support/game_process.h"
 #include "support/window_pixels.h"
 
@@ -27,27 +26,6 @@ bool standsStill(const std::string& display, const std::string& window) {
   const WindowPicture after = windowPicture(display, window);
   EXPECT_FALSE(before.rgb.empty());
   return !before.rgb.empty() && before == after;
-}
-
-// The title screen: the status bar's frame drawn whole, and above it the
-// random dots, about every second pixel.
-bool showsTheTitle(const WindowPicture& picture) {
-  for (int x = kBarFrameLeft; x <= kBarFrameRight; x++)
-    if (!picture.litAt(x, kBarFrameTop)) return false;
-  int dots = 0;
-  for (int x = 0; x < kScreenW; x++) dots += picture.litAt(x, 0);
-  return dots > kScreenW / 4 && dots < 3 * kScreenW / 4;
-}
-
-// Space skips the opening once it reads keys; on the title it does nothing.
-bool reachesTheTitle(const std::string& display, const std::string& window) {
-  constexpr int kLooks = 60;
-  for (int look = 0; look < kLooks; look++) {
-    if (showsTheTitle(windowPicture(display, window))) return true;
-    typeKeys(display, window, {"space"});
-    wait(0.25);
-  }
-  return false;
 }
 
 // Until the game waits for a key with its picture standing (a mission text).

@@ -99,7 +99,7 @@ PrivateDisplay::PrivateDisplay() {
       name_ = candidate;
       pid_ = pid;
     } else {
-      kill(pid, SIGKILL);
+      ::kill(pid, SIGKILL);
       waitpid(pid, nullptr, 0);
     }
   }
@@ -107,8 +107,15 @@ PrivateDisplay::PrivateDisplay() {
 
 PrivateDisplay::~PrivateDisplay() {
   if (pid_ <= 0) return;
-  kill(pid_, SIGTERM);
+  ::kill(pid_, SIGTERM);
   waitpid(pid_, nullptr, 0);
+}
+
+void PrivateDisplay::kill() {
+  if (pid_ <= 0) return;
+  ::kill(pid_, SIGKILL);
+  waitpid(pid_, nullptr, 0);
+  pid_ = -1;
 }
 
 std::string makeGameFolder(const std::vector<std::string>& without) {

@@ -1,8 +1,11 @@
 #include "support/window_pixels.h"
 
+#include <chrono>
 #include <sstream>
+#include <thread>
 
 #include "globals.h"
+#include "support/game_process.h"
 #include "support/harness.h"
 
 bool WindowPicture::litAt(int x, int y) const {
@@ -32,4 +35,23 @@ WindowPicture windowPicture(const std::string& display, const std::string& windo
   if (bytes.size() < start + size) return {};
   picture.rgb = bytes.substr(start, size);
   return picture;
+}
+
+bool showsTheTitle(const WindowPicture& picture) {
+  for (int x = kBarFrameLeft; x <= kBarFrameRight; x++)
+    if (!picture.litAt(x, kBarFrameTop)) return false;
+  int dots = 0;
+  for (int x = 0; x < kScreenW; x++) dots += picture.litAt(x, 0);
+  return dots > kScreenW / 4 && dots < 3 * kScreenW / 4;
+}
+
+bool reachesTheTitle(const std::string& display, const std::string& window) {
+  constexpr int kLooks = 60;
+  constexpr auto kBetweenLooks = std::chrono::milliseconds(250);
+  for (int look = 0; look < kLooks; look++) {
+    if (showsTheTitle(windowPicture(display, window))) return true;
+    typeKeys(display, window, {"space"});
+    std::this_thread::sleep_for(kBetweenLooks);
+  }
+  return false;
 }

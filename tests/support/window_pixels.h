@@ -15,3 +15,11 @@ struct WindowPicture {
 };
 
 WindowPicture windowPicture(const std::string& display, const std::string& window);
+
+// Whether the picture is the title screen's: the status bar's frame drawn
+// whole, and above it the random dots, about every second pixel.
+bool showsTheTitle(const WindowPicture& picture);
+
+// Types space (which skips the opening once it reads keys, and does nothing on
+// the title screen) until the title screen shows; false when it never does.
+bool reachesTheTitle(const std::string& display, const std::string& window);
