@@ -7,6 +7,7 @@
 #include "globals.h"
 #include "room_description.h"
 #include "room_picture.h"
+#include "room_start.h"
 
 namespace {
 
@@ -25,6 +26,7 @@ void makeRooms(const Paths& paths) {
     const std::string name = "room" + std::to_string(n);
     const RoomDescription room = readRoomDescription(paths.assets + "/rooms/" + name + ".txt");
     drawCollisionMap(room, map);
+    checkRoomStart(room, map, n);
     clear_to_color(picture, kTransparent);
     paintRoomPicture(room, map, picture);
     writeBmp(objectPath(paths, "game", roomPictureObject(n), name.c_str()), picture);
