@@ -2,11 +2,9 @@
 
 #include <allegro.h>
 #include <xalleg.h>
-#include <sys/select.h>
 #include <unistd.h>
 
 #include <chrono>
-#include <cstring>
 #include <thread>
 
 namespace {
@@ -81,6 +79,10 @@ void watch() {
 }  // namespace
 
 void watchDisplayConnection() {
+  // A second call would take its own handler for the library's.
+  static bool installed = false;
+  if (installed) return;
+  installed = true;
   XSetIOErrorHandler(onIoError);
   libraryErrors = XSetErrorHandler(onError);
   // A connection of its own: a server that ends or a window destroyed while
