@@ -7,6 +7,7 @@
 
 #include "datafiles/checked_load.h"
 #include "datafiles/kind_tables.h"
+#include "datafiles/room_maps.h"
 #include "globals.h"
 #include "platform/version.h"
 #include "platform/waits.h"
@@ -53,6 +54,7 @@ const char* loadGameResources() {
   if (!game_sfxdat) return why.c_str();
 
   bindHandles(kGameDatFile, game_imgdat);
+  if ((why = unplayableRoomMaps(game_imgdat)) != "") return why.c_str();
   gameroom = create_bitmap(kRoomW, kRoomH);
   boundaries = create_bitmap(kRoomW, kRoomH);
   roomlayout = create_bitmap(kRoomW, kRoomH);
@@ -247,11 +249,13 @@ void playGame() {
 }
 
 // Title passes until a key waits; a key is only looked at between passes.
+// At least one pass comes first, so that the key which ended the help picture
+// is read over a story page and not over the help.
 void runTitlePasses() {
-  while (!keypressed()) {
+  do {
     titletext();
     titlestory();
-  }
+  } while (!keypressed());
 }
 
 void answerTitleKey() {

@@ -179,6 +179,7 @@ void quitgame();
 int testcollision(int test);
 int collisioncheck();
 int collisioncheck2();
+int outlineCode(BITMAP* map, int x, int y, int w, int h);  // collisioncheck2 on any map and box
 int steptest();
 void drawWorm();
 void cow_fall();

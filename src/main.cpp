@@ -26,7 +26,7 @@ int main(int argc, char** argv) {
   StartupPlan plan;
   plan.display = {chosen.fullscreen, chosen.scale, true};
   plan.scaleAsked = line.scale;
-  plan.gamepad = true;
+  plan.playerRun = true;
   if (const auto failure = startPlatform(plan)) return reportStartupFailure(*failure);
   // A choice made on the command line is kept for the next run too.
   if (line.displayGiven || line.scale) rememberDisplayChoice(chosen);

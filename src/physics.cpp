@@ -48,14 +48,6 @@ int bodyEdges(int x, int y) {
   return kHitFree;
 }
 
-int topAndBottom(int x, int y) {
-  for (int column = x; column < x + cowW(); ++column) {
-    if (const int c = code(column, y)) return c;
-    if (const int c = code(column, y + cowH() - 1)) return c;
-  }
-  return kHitFree;
-}
-
 bool leadingEdgeFree(int edge, int top) {
   for (int row = top; row < top + cowH(); ++row) {
     if (code(edge, row) != kHitFree) return false;
@@ -140,7 +132,10 @@ void showTumbleFrameThenWait(int tframe) {
 
 constexpr const char* kLostMessage = "mmuouu...";
 
-// Set when the last fall left the map and the room was started over.
+// Set when a fall left the map. The room is started over by the step of play
+// that made the fall, or by the next one when the fall was the room's own
+// start, never from inside the fall: a start with no floor under it must not
+// load its room inside its own loading.
 bool cowLost = false;
 
 // Nothing outside the map can stop a fall, so a box below it is gone for good.
@@ -155,10 +150,20 @@ void giveUpTheRoom() {
 
 void mournUntilAKey() { statusbar(kLostMessage, kBarCentre, kBarEraseAll, kBarPeekKey); }
 
-void loseCowOffMap() {
+void startLostRoomOver() {
+  cowLost = false;
   giveUpTheRoom();
   mournUntilAKey();
   loadlevel();
+}
+
+// A fall made by a step of play; false when it left the map and the room
+// was started over.
+bool fallInPlay() {
+  cow_fall();
+  if (!cowLost) return true;
+  startLostRoomOver();
+  return false;
 }
 
 // ---------------------------------------------------------------------------
@@ -306,10 +311,20 @@ int collisioncheck() {
   return kHitFree;
 }
 
-int collisioncheck2() {
-  if (const int c = topAndBottom(wormx, wormy)) return c;
-  return bodyEdges(wormx, wormy);
+int outlineCode(BITMAP* map, int x, int y, int w, int h) {
+  auto at = [map](int px, int py) { return testcollision(getpixel(map, px, py)); };
+  for (int column = x; column < x + w; ++column) {
+    if (const int c = at(column, y)) return c;
+    if (const int c = at(column, y + h - 1)) return c;
+  }
+  for (int row = y; row < y + h; ++row) {
+    if (const int c = at(x, row)) return c;
+    if (const int c = at(x + w - 1, row)) return c;
+  }
+  return kHitFree;
 }
+
+int collisioncheck2() { return outlineCode(boundaries, wormx, wormy, cowW(), cowH()); }
 
 int steptest() {
   const int dx = walkDirection(dummyDir);
@@ -376,7 +391,6 @@ void cow_fall() {
       }
     }
     if (test == kHitFree && belowTheMap()) {
-      loseCowOffMap();
       cowLost = true;
       return;
     }
@@ -422,6 +436,10 @@ int cow_jump() {
 // ---------------------------------------------------------------------------
 
 void moveWorm() {
+  if (cowLost) {
+    startLostRoomOver();
+    return;
+  }
   const StepKind kind = stepKind(dummyDir);
   int result = kHitFree;
   bool landed = false;
@@ -436,8 +454,7 @@ void moveWorm() {
     dummyDir = dummyOld;
     clear_keybuf();
     if (jump == kHitFree) {
-      cow_fall();
-      if (cowLost) return;
+      if (!fallInPlay()) return;
       say(kRoaming);
       landed = true;
     } else {
@@ -458,8 +475,7 @@ void moveWorm() {
   if (kind != StepKind::Other) {
     if (landed) result = collisioncheck();
     if (result == kHitNoFloor) {
-      cow_fall();
-      if (cowLost) return;
+      if (!fallInPlay()) return;
       say(kRoaming);
       result = collisioncheck();
     }

@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <fstream>
 #include <map>
@@ -103,6 +104,21 @@ bool namesObject(const std::string& refusal, int position) {
   return refusal.find("object " + std::to_string(position) + " ") != std::string::npos;
 }
 
+constexpr int kCowImage = 2;  // its size is the box that lands in every room
+
+// A refusal of a room map that the copy moved, or of any room map when the
+// copy moved the cow image that gives the box its size.
+bool namesMovedRoomMap(const std::string& refusal, const std::vector<int>& moved) {
+  if (refusal.find("cannot be played") == std::string::npos) return false;
+  for (int position : moved) {
+    for (int room = 1; room <= kRooms; room++) {
+      const bool mapNamed = namesObject(refusal, roomMapObject(room));
+      if (mapNamed && (position == kCowImage || position == roomMapObject(room))) return true;
+    }
+  }
+  return false;
+}
+
 struct Tally {
   std::map<Damage, std::pair<int, int>> byDamage;  // refused, loaded
   void add(Damage d, bool refused) { (refused ? byDamage[d].first : byDamage[d].second)++; }
@@ -119,6 +135,8 @@ struct Tally {
            parts + ")";
   }
 };
+
+void PrintTo(const FileCase& f, std::ostream* os) { *os << f.table->file; }
 
 class BrokenFile : public ::testing::TestWithParam<FileCase> {};
 
@@ -156,18 +174,22 @@ std::string bitmap(int depth, int w, int h, int pixelBytes) {
 
 std::string endedTrack(const std::string& events) { return events + std::string("\x00\xFF\x2F\x00", 4); }
 
-std::string tune(const std::string& track) {
-  std::string contents = be16(96) + be32(track.size()) + track;
+std::string tune(const std::string& track, int division = 96) {
+  std::string contents = be16(division) + be32(track.size()) + track;
   for (int i = 1; i < 32; i++) contents += be32(0);
   return contents;
 }
 
 const std::string kNoteOn = std::string("\x00\x90\x3C\x40", 4);
+// A quarter note later the note ends: the tune lasts a while.
+const std::string kNote = kNoteOn + std::string("\x60\x80\x3C\x40", 4);
 const std::string kPaletteEntries(1024, '\x10');
 
 const LayoutCase kLayoutCases[] = {
     {"SoundBitmap", datafile(1, object("BMP ", bitmap(8, 3, 2, 6))), ""},
-    {"SoundTune", datafile(1, object("MIDI", tune(endedTrack(kNoteOn)))), ""},
+    {"SoundTune", datafile(1, object("MIDI", tune(endedTrack(kNote)))), ""},
+    {"SoundTuneInRunningStatus",
+     datafile(1, object("MIDI", tune(endedTrack(kNoteOn + std::string("\x60\x3C\x00", 3))))), ""},
     {"PropertiesAndUnknownKind",
      datafile(1, "prop" + std::string("NAME", 4) + be32(3) + "cow" + object("ZZZZ", "abc")), ""},
     {"Empty", "", "too short"},
@@ -193,9 +215,26 @@ const LayoutCase kLayoutCases[] = {
      "broken events"},
     {"TuneTrackPastTune", datafile(1, object("MIDI", be16(96) + be32(5000) + std::string(200, '\0'))),
      "runs past the tune"},
+    {"TuneWithoutTicksPerQuarter", datafile(1, object("MIDI", tune(endedTrack(kNote), 0))),
+     "without ticks per quarter note"},
+    {"TuneWithNegativeTicksPerQuarter", datafile(1, object("MIDI", tune(endedTrack(kNote), -24))),
+     "without ticks per quarter note"},
+    {"TuneNoteAbove127", datafile(1, object("MIDI", tune(endedTrack(std::string("\x00\x99\xEE\x57", 4) + kNote)))),
+     "data byte of 0x80"},
+    {"TuneVelocityAbove127", datafile(1, object("MIDI", tune(endedTrack(std::string("\x00\x90\x3C\x80", 4) + kNote)))),
+     "data byte of 0x80"},
+    {"TuneProgramAbove127", datafile(1, object("MIDI", tune(endedTrack(std::string("\x00\xC0\x90", 3) + kNote)))),
+     "data byte of 0x80"},
+    {"TuneOnlyEndOfTrack", datafile(1, object("MIDI", tune(endedTrack("")))), "without a note"},
+    {"TuneAllTracksEmpty", datafile(1, object("MIDI", tune(""))), "without a note"},
+    {"TuneOnlySilentNotes", datafile(1, object("MIDI", tune(endedTrack(std::string("\x00\x90\x3C\x00\x60\x80\x3C\x40", 8))))),
+     "without a note"},
+    {"TuneLastingNoTime", datafile(1, object("MIDI", tune(endedTrack(kNoteOn)))), "lasts no time"},
     {"NestedDatafile", datafile(1, object("FILE", be32(0))), "never reads"},
     {"Font", datafile(1, object("FONT", std::string(30, '\x01'))), "never reads"},
 };
+
+void PrintTo(const LayoutCase& c, std::ostream* os) { *os << c.name; }
 
 class Layout : public ::testing::TestWithParam<LayoutCase> {};
 
@@ -269,9 +308,13 @@ TEST_P(BrokenFile, EveryDamagedCopyIsRefusedOrLoads) {
       case Damage::ResizedBitmap:
       case Damage::Shortened: {
         const int misfit = firstMisfit(table, copy.bytes);
-        EXPECT_EQ(refused, misfit >= 0) << refusal;
         if (misfit >= 0) {
+          EXPECT_TRUE(refused);
           EXPECT_TRUE(namesObject(refusal, misfit)) << refusal;
+        } else if (refused) {
+          // Kinds and sizes fit, but another room's picture in a map's place
+          // gives the cow nothing to land on.
+          EXPECT_TRUE(namesMovedRoomMap(refusal, copy.positions)) << refusal;
         }
         break;
       }
@@ -310,5 +353,110 @@ TEST_P(BrokenFile, TheGameRefusesOrRunsEveryDamagedCopy) {
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryFile, BrokenFile, ::testing::ValuesIn(kFiles), caseName);
+
+// ---------------------------------------------------------------------------
+// Well-formed copies that the library would read but the game cannot play:
+// tunes that crash or hang the tune player, room maps that trap the cow
+// ---------------------------------------------------------------------------
+
+constexpr std::size_t kTuneTracksAt = 2;  // after the ticks per quarter note
+constexpr int kTuneTracks = 32;
+
+std::string tuneOf(const std::string& track, int division) {
+  std::string contents = be16(division) + be32(track.size()) + track;
+  for (int i = 1; i < kTuneTracks; i++) contents += be32(0);
+  return contents;
+}
+
+// The first drum note (a note-on on channel 10, status 0x99) with its note
+// number made 0xEE.
+std::string drumNoteAbove127(std::string tune) {
+  for (std::size_t at = kTuneTracksAt; at + 2 < tune.size(); at++) {
+    const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(tune[at + i]); };
+    if (byte(0) == 0x99 && byte(1) < 0x80 && byte(2) < 0x80) {
+      tune[at + 1] = static_cast<char>(0xEE);
+      return tune;
+    }
+  }
+  ADD_FAILURE() << "the tune has no drum note";
+  return tune;
+}
+
+std::string noTicksPerQuarter(std::string tune) {
+  tune[0] = tune[1] = '\0';
+  return tune;
+}
+
+int division(const std::string& tune) {
+  return (static_cast<unsigned char>(tune[0]) << 8) | static_cast<unsigned char>(tune[1]);
+}
+
+std::string onlyEndOfTrack(std::string tune) { return tuneOf(endedTrack(""), division(tune)); }
+std::string allTracksEmpty(std::string tune) { return tuneOf("", division(tune)); }
+std::string aNoteLastingNoTime(std::string tune) { return tuneOf(endedTrack(kNoteOn), division(tune)); }
+
+constexpr int kBitmapHeader = 6;
+
+std::string oneColour(const std::string& map, int colour) {
+  return map.substr(0, kBitmapHeader) + std::string(map.size() - kBitmapHeader, static_cast<char>(colour));
+}
+
+std::string noFloorAtAll(std::string map) { return oneColour(map, kColourBlack); }
+std::string allWater(std::string map) { return oneColour(map, kMapWater); }
+
+std::string goalTakenAway(std::string map) {
+  std::replace(map.begin() + kBitmapHeader, map.end(), static_cast<char>(kMapGoal), static_cast<char>(kColourBlack));
+  return map;
+}
+
+struct UnplayableCase {
+  const char* name;
+  const char* file;
+  int object;
+  std::string (*change)(std::string contents);
+  const char* reason;  // part of the expected line
+};
+
+const UnplayableCase kUnplayable[] = {
+    {"OpeningTuneDrumNoteAbove127", "music.dat", 0, drumNoteAbove127, "data byte of 0x80 or more"},
+    {"FinalRoomTuneDrumNoteAbove127", "music.dat", 3, drumNoteAbove127, "data byte of 0x80 or more"},
+    {"TitleTuneWithoutTicksPerQuarter", "music.dat", 0, noTicksPerQuarter, "without ticks per quarter note"},
+    {"GameTuneWithoutTicksPerQuarter", "music.dat", 1, noTicksPerQuarter, "without ticks per quarter note"},
+    {"EndingTuneWithoutTicksPerQuarter", "music.dat", 2, noTicksPerQuarter, "without ticks per quarter note"},
+    {"GameTuneOnlyEndOfTrack", "music.dat", 1, onlyEndOfTrack, "without a note"},
+    {"TitleTuneAllTracksEmpty", "music.dat", 0, allTracksEmpty, "without a note"},
+    {"FinalRoomTuneLastingNoTime", "music.dat", 3, aNoteLastingNoTime,
+     "lasts no time"},
+    {"Room1MapWithoutAFloor", "game.dat", roomMapObject(1), noFloorAtAll,
+     "no floor under the cow's start"},
+    {"Room1MapAllWater", "game.dat", roomMapObject(1), allWater,
+     "lands in water"},
+    {"Room4MapWithoutAGoal", "game.dat", roomMapObject(4), goalTakenAway, "no goal"},
+};
+
+void PrintTo(const UnplayableCase& c, std::ostream* os) { *os << c.name; }
+
+class Unplayable : public ::testing::TestWithParam<UnplayableCase> {};
+
+TEST_P(Unplayable, IsRefusedAtStartUpWithTheFileTheObjectAndTheReason) {
+  const UnplayableCase& c = GetParam();
+  const std::string good = original(c.file);
+  const std::string bytes = withObjectContents(good, c.object, c.change(objectContents(good, c.object)));
+  ASSERT_NE(bytes, good);
+  ASSERT_EQ(listObjects(bytes).size(), listObjects(good).size()) << "the copy is still a sound datafile";
+  PrivateDisplay display;
+  ASSERT_TRUE(display.ok());
+  const DamagedRun result = runWithDamagedFile(display.name(), c.file, bytes);
+  ASSERT_EQ(result.end, RunEnd::Refused) << result.why << "\nstdout: " << result.run.out
+                                         << "\nstderr: " << result.run.err;
+  EXPECT_EQ(result.run.exitStatus, 1);
+  const std::string& line = result.run.out;
+  EXPECT_NE(line.find(std::string(c.file) + ": "), std::string::npos) << line;
+  EXPECT_TRUE(namesObject(line, c.object)) << line;
+  EXPECT_NE(line.find(c.reason), std::string::npos) << line;
+}
+
+INSTANTIATE_TEST_SUITE_P(WellFormed, Unplayable, ::testing::ValuesIn(kUnplayable),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "globals.h"
 #include "support/harness.h"
@@ -124,18 +125,65 @@ TEST_F(Fall, OutOfAnOpenMapTheRoomStartsOver) {
   rectfill(testRoomMap(1), 0, 40, kRoomW - 1, 42, kMapSolid);
   level = 1;
   startinglevel = 0;
+  dummyDir = 'r';
+  wormSpeed = 1;
   bool lostMessage = false;
   int keyWaits = 0;
   observeWaits([&](WaitKind kind) {
     if (kind != WaitKind::Key) return;
     if (++keyWaits == 1) lostMessage = barShows("mmuouu...");
   });
-  cow_fall();  // nothing at all below: the map is open
+  moveWorm();  // off the floor into a map open below: nothing at all stops the fall
   EXPECT_TRUE(lostMessage);
   EXPECT_EQ(level, 1);
   EXPECT_EQ(startinglevel, 0);
   EXPECT_EQ(wormx, 10);
   EXPECT_EQ(wormy, 40 - kTestCowH);
+}
+
+// The fall itself only says that the cow is gone; the room is started over by
+// the step of play, so a fall inside the room's loading cannot load it again.
+TEST_F(Fall, OutOfTheMapTheFallAloneRestartsNothing) {
+  rectfill(testRoomMap(1), 0, 40, kRoomW - 1, 42, kMapSolid);
+  level = 1;
+  int keyWaits = 0;
+  observeWaits([&](WaitKind kind) { keyWaits += kind == WaitKind::Key; });
+  cow_fall();
+  EXPECT_EQ(keyWaits, 0) << "no message waits inside the fall";
+  EXPECT_GE(wormy, kRoomH) << "the cow is left below the map";
+  EXPECT_EQ(level, 1);
+}
+
+struct Nested {};
+
+// A room whose start has nothing under it: every restart loses the cow again.
+// Each "mmuouu..." must wait at the same depth of the stack, one restart per
+// step of play, instead of each key going one room load deeper.
+TEST_F(Fall, AStartWithNoFloorRestartsTheRoomWithoutNesting) {
+  constexpr int kRestarts = 6;
+  constexpr int kMostSteps = 200;
+  level = 0;
+  startinglevel = 0;
+  zoomcheck = 0;
+  std::vector<const void*> depths;
+  observeWaits([&](WaitKind kind) {
+    if (kind != WaitKind::Key || !barShows("mmuouu...")) return;
+    depths.push_back(__builtin_frame_address(0));
+    if (depths.size() > 1 && depths.back() != depths.front()) throw Nested{};
+  });
+  bool nested = false;
+  try {
+    loadlevel();
+    for (int step = 0; step < kMostSteps && static_cast<int>(depths.size()) < kRestarts; step++) {
+      moveWorm();
+      drawWorm();
+      EXPECT_EQ(level, 1) << "step " << step;
+    }
+  } catch (const Nested&) {
+    nested = true;
+  }
+  EXPECT_FALSE(nested) << "the room restarted inside its own loading";
+  EXPECT_EQ(static_cast<int>(depths.size()), kRestarts);
 }
 
 }  // namespace

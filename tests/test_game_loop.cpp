@@ -160,6 +160,32 @@ TEST_F(GameLoop, EscRightAfterTheHelpPictureAsksNothing) {
   play(keys);
 }
 
+// The key that ends the help picture is read only after one more title pass,
+// so the password entry it opens stands over a story page, not over the help.
+TEST_F(GameLoop, F4AfterTheHelpPictureOpensThePasswordOverTheStory) {
+  bool looked = false;
+  auto underTheEntry = [&] {
+    looked = true;
+    EXPECT_TRUE(barShows("[enter password]"));
+    BITMAP* help = create_bitmap(kRoomW, kRoomH);
+    clear_to_color(help, kColourBlack);
+    draw_sprite(help, gameBitmap(kHelpPicture), 0, 0);
+    EXPECT_FALSE(roomAreaShows(help)) << "the help picture is still under the entry";
+    destroy_bitmap(help);
+    // The first phase of the story: the first picture sliding down.
+    const int tick = tstory - 1;
+    BITMAP* page = create_bitmap(kRoomW, kRoomH);
+    clear_to_color(page, kColourBlack);
+    draw_sprite(page, intro01, 15, tick - intro01->h);
+    EXPECT_TRUE(roomAreaShows(page)) << "story tick " << tick << " under the entry";
+    destroy_bitmap(page);
+  };
+  Keys keys = Keys{{KEY_F1, kTitlePasses}, {KEY_F4}} + typed("wrongone");
+  keys[2].look = underTheEntry;
+  play(keys + Keys{{KEY_ENTER}} + quitOnTitle());
+  EXPECT_TRUE(looked);
+}
+
 TEST_F(GameLoop, AQuitGameReturnsToAFreshTitleScreenKeepingTheLastHeading) {
   constexpr int kMarkX = 0, kMarkY = kScreenH - 1, kMark = 99;
   bool checked = false;

@@ -164,49 +164,78 @@ bool readVarLength(const std::vector<unsigned char>& t, std::size_t& at, long& v
   return false;
 }
 
+// What a walk over one track found.
+struct TrackWalk {
+  const char* fault = nullptr;  // nullptr when every event is sound
+  bool hasNote = false;         // a note-on that sounds (a velocity above 0)
+  long ticks = 0;               // the deltas up to its End of Track
+};
+
+constexpr unsigned char kNoteOn = 0x90;
+constexpr unsigned char kDataLimit = 0x80;  // every data byte of an event lies below it
+
 // The tune player walks a track by its events, not by its length, so every
 // event must lie inside the track and the track must end with End of Track.
-bool trackIsSound(const std::vector<unsigned char>& t) {
+// It also uses the data bytes of an event as indices of its own tables, so
+// each must be below 0x80.
+TrackWalk walkTrack(const std::vector<unsigned char>& t) {
+  TrackWalk walk;
+  walk.fault = "a tune track with broken events";
   std::size_t at = 0;
   unsigned char running = 0;
   while (at < t.size()) {
     long delta, length;
-    if (!readVarLength(t, at, delta) || at >= t.size()) return false;
+    if (!readVarLength(t, at, delta) || at >= t.size()) return walk;
+    walk.ticks += delta;
     unsigned char status = t[at];
     if (status & kStatusBit) {
       at++;
     } else if (!running) {
-      return false;
+      return walk;
     } else {
       status = running;
     }
     if (status == kMeta) {
-      if (at >= t.size()) return false;
+      if (at >= t.size()) return walk;
       const unsigned char type = t[at++];
-      if (!readVarLength(t, at, length) || length > static_cast<long>(t.size() - at)) return false;
+      if (!readVarLength(t, at, length) || length > static_cast<long>(t.size() - at)) return walk;
       at += static_cast<std::size_t>(length);
-      if (type == kEndOfTrack) return at == t.size();
+      if (type == kEndOfTrack) {
+        if (at == t.size()) walk.fault = nullptr;
+        return walk;
+      }
     } else if (status == kSysex || status == kSysexEscape) {
-      if (!readVarLength(t, at, length) || length > static_cast<long>(t.size() - at)) return false;
+      if (!readVarLength(t, at, length) || length > static_cast<long>(t.size() - at)) return walk;
       at += static_cast<std::size_t>(length);
     } else if (status >= kSystemMessage) {
-      return false;  // no other system message belongs in a file
+      return walk;  // no other system message belongs in a file
     } else {
       running = status;
       const unsigned char command = status & kCommandMask;
       const std::size_t data = command == kProgramChange || command == kChannelPressure ? 1 : 2;
-      if (data > t.size() - at) return false;
+      if (data > t.size() - at) return walk;
+      for (std::size_t i = 0; i < data; i++) {
+        if (t[at + i] >= kDataLimit) {
+          walk.fault = "a tune event with a data byte of 0x80 or more";
+          return walk;
+        }
+      }
+      if (command == kNoteOn && data == 2 && t[at + 1] > 0) walk.hasNote = true;
       at += data;
     }
   }
-  return false;
+  return walk;
 }
 
+// The library's player divides by the ticks per quarter note, and waits for
+// the end of a tune that lasts no time without ever getting there.
 const char* checkMidi(Reader& in, long size) {
   int divisions;
   if (size < kMidiHeaderBytes || !in.s16(divisions)) return "a tune header cut short";
   long used = kMidiDivisionsBytes;
   std::vector<unsigned char> track;
+  bool hasNote = false;
+  long longestTrack = 0;
   for (int i = 0; i < kMidiTracks; i++) {
     long length;
     if (!in.s32(length)) return "a tune header cut short";
@@ -215,9 +244,16 @@ const char* checkMidi(Reader& in, long size) {
     track.resize(static_cast<std::size_t>(length));
     if (!in.bytes(track.data(), length)) return "a tune track cut short";
     used += length;
-    if (length > 0 && !trackIsSound(track)) return "a tune track with broken events";
+    if (length == 0) continue;
+    const TrackWalk walk = walkTrack(track);
+    if (walk.fault) return walk.fault;
+    hasNote = hasNote || walk.hasNote;
+    if (walk.ticks > longestTrack) longestTrack = walk.ticks;
   }
   if (used != size) return "a tune whose size does not match its tracks";
+  if (divisions <= 0) return "a tune without ticks per quarter note";
+  if (!hasNote) return "a tune without a note";
+  if (longestTrack <= 0) return "a tune that lasts no time";
   return nullptr;
 }
 

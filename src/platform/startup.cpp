@@ -7,7 +7,9 @@
 #include <ctime>
 
 #include "globals.h"
+#include "platform/display_loss.h"
 #include "platform/gamepad.h"
+#include "platform/keyboard_quirks.h"
 #include "platform/options.h"
 #include "platform/waits.h"
 
@@ -63,7 +65,9 @@ bool startSound(int digi, int midi) {
 // The services that need the window: each is installed by one line here.
 void installWindowServices(const StartupPlan& plan) {
   installCloseButton();
-  if (plan.gamepad) startGamepad();
+  if (!plan.playerRun) return;
+  watchDisplayConnection();
+  startGamepad();
 }
 
 }  // namespace
@@ -88,6 +92,7 @@ std::optional<StartupFailure> startPlatform(const StartupPlan& plan) {
   }
 
   install_keyboard();
+  installKeyboardQuirks();
   three_finger_flag = 0;
   installDisplayKeys();
   install_timer();

@@ -16,7 +16,7 @@ struct StartupPlan {
   bool soundRequired = true;  // without sound the game does not start
   DisplayChoice display;
   int scaleAsked = 0;         // --scale: refused when the desktop cannot hold it
-  bool gamepad = false;       // read the first gamepad: the game does, the tools and tests play from keys
+  bool playerRun = false;     // the game's own run reads the gamepad and watches the display; tools and tests do not
 };
 
 struct StartupFailure {

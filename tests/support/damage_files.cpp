@@ -147,6 +147,20 @@ std::vector<ObjectSpan> listObjects(const std::string& b) {
   return spans;
 }
 
+std::string objectContents(const std::string& bytes, int index) {
+  const ObjectSpan o = listObjects(bytes).at(index);
+  return bytes.substr(o.data, o.end - o.data);
+}
+
+std::string withObjectContents(const std::string& bytes, int index, const std::string& contents) {
+  const ObjectSpan o = listObjects(bytes).at(index);
+  std::string copy = bytes;
+  copy.replace(o.data, o.end - o.data, contents);
+  writeU32(copy, o.sizeField, contents.size());
+  writeU32(copy, o.sizeField + kObjectSizeField, contents.size());
+  return copy;
+}
+
 DatafileDamager::DatafileDamager(std::string original, std::uint32_t seed)
     : original_(std::move(original)), objects_(listObjects(original_)), random_(seed) {}
 

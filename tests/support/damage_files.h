@@ -46,6 +46,11 @@ struct ObjectSpan {
 // The objects of a sound, unpacked datafile (empty when it is not one).
 std::vector<ObjectSpan> listObjects(const std::string& bytes);
 
+// The contents of object `index` (after its header), and a copy of the file
+// with them replaced; the object's two size fields follow the new length.
+std::string objectContents(const std::string& bytes, int index);
+std::string withObjectContents(const std::string& bytes, int index, const std::string& contents);
+
 class DatafileDamager {
  public:
   DatafileDamager(std::string original, std::uint32_t seed);

@@ -110,9 +110,10 @@ std::string silentWav() {
          std::string(kSamples, static_cast<char>(0x80));
 }
 
-// One track with one quarter-note rest and its end.
-std::string emptyMidi() {
-  const std::string track = std::string("\x83\x60\xff\x2f\x00", 5);
+// One track with one quiet quarter note and its end: the least that the
+// game's files check takes for a tune.
+std::string oneNoteMidi() {
+  const std::string track = std::string("\x00\x90\x3c\x01\x83\x60\x80\x3c\x00\x00\xff\x2f\x00", 13);
   return std::string("MThd\0\0\0\x06\0\0\0\x01\x01\xe0", 14) + "MTrk" +
          std::string("\0\0\0", 3) + static_cast<char>(track.size()) + track;
 }
@@ -149,7 +150,7 @@ void writeDatafile(const std::string& path, const std::vector<FixtureObject>& ob
         break;
       }
       case FixtureObject::Sample: writeFile(file += ".wav", silentWav()); break;
-      case FixtureObject::Midi: writeFile(file += ".mid", emptyMidi()); break;
+      case FixtureObject::Midi: writeFile(file += ".mid", oneNoteMidi()); break;
     }
     ASSERT_EQ(runCommand("dat -n0 -c0 -a '" + path + "' -t " + datType(object.kind) + " '" +
                          file + "' >/dev/null"),

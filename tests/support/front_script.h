@@ -44,7 +44,7 @@ class GameTest : public ::testing::Test {
 std::vector<ScriptedKey> typed(const std::string& text);
 
 // An object of a fixture datafile: a palette, a bitmap, a short silent
-// sample or an empty tune.
+// sample or a tune of one quiet note.
 struct FixtureObject {
   enum Kind { Palette, Bitmap, Sample, Midi } kind;
   BITMAP* bitmap = nullptr;

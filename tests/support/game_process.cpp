@@ -109,15 +109,22 @@ PrivateDisplay::PrivateDisplay(int width, int height) {
     name_ = ":" + number;
     pid_ = pid;
   } else if (pid > 0) {
-    kill(pid, SIGKILL);
+    ::kill(pid, SIGKILL);
     waitpid(pid, nullptr, 0);
   }
 }
 
 PrivateDisplay::~PrivateDisplay() {
   if (pid_ <= 0) return;
-  kill(pid_, SIGTERM);
+  ::kill(pid_, SIGTERM);
   waitpid(pid_, nullptr, 0);
+}
+
+void PrivateDisplay::kill() {
+  if (pid_ <= 0) return;
+  ::kill(pid_, SIGKILL);
+  waitpid(pid_, nullptr, 0);
+  pid_ = -1;
 }
 
 std::string makeGameFolder(const std::vector<std::string>& without) {

@@ -18,6 +18,8 @@ class PrivateDisplay {
   PrivateDisplay& operator=(const PrivateDisplay&) = delete;
   const std::string& name() const { return name_; }  // e.g. ":143"
   bool ok() const { return pid_ > 0; }
+  // Ends the server at once, as a crash of it would, while clients still run.
+  void kill();
 
  private:
   std::string name_;

@@ -134,3 +134,30 @@ ShowsIndex showsInCapture(const Capture& capture, const RGB* palette) {
     return near(seen >> 16 & 0xff, want.r) && near(seen >> 8 & 0xff, want.g) && near(seen & 0xff, want.b);
   };
 }
+
+bool litAt(const Capture& capture, int x, int y) {
+  if (!capture.ok()) return false;
+  const int px = static_cast<int>(static_cast<long>(x) * capture.w / kScreenW);
+  const int py = static_cast<int>(static_cast<long>(y) * capture.h / kScreenH);
+  if (px >= capture.w || py >= capture.h) return false;
+  return capture.at(px, py) != 0;
+}
+
+bool showsTheTitle(const Capture& capture) {
+  for (int x = kBarFrameLeft; x <= kBarFrameRight; x++)
+    if (!litAt(capture, x, kBarFrameTop)) return false;
+  int dots = 0;
+  for (int x = 0; x < kScreenW; x++) dots += litAt(capture, x, 0);
+  return dots > kScreenW / 4 && dots < 3 * kScreenW / 4;
+}
+
+bool reachesTheTitle(const std::string& display, const std::string& window) {
+  constexpr int kLooks = 60;
+  constexpr auto kBetweenLooks = std::chrono::milliseconds(250);
+  for (int look = 0; look < kLooks; look++) {
+    if (showsTheTitle(captureWindow(display, window))) return true;
+    typeKeys(display, window, {"space"});
+    std::this_thread::sleep_for(kBetweenLooks);
+  }
+  return false;
+}

@@ -17,6 +17,7 @@ struct Capture {
   }
   bool ok() const { return w > 0 && h > 0; }
   bool operator==(const Capture& o) const { return w == o.w && h == o.h && rgb == o.rgb; }
+  bool operator!=(const Capture& o) const { return !(*this == o); }
 };
 
 // What the window shows ("root": the whole screen); empty when it cannot be read.
@@ -49,3 +50,15 @@ void writePpm(const std::string& path, const Capture& c);
 // pixel (x, y). A capture larger than the game's 640 x 480 is taken as the
 // picture grown by a whole factor.
 ShowsIndex showsInCapture(const Capture& capture, const RGB* palette);
+
+// Whether the pixel at (x, y) of the 640 x 480 picture, scaled as the window
+// is, is anything but black.
+bool litAt(const Capture& capture, int x, int y);
+
+// Whether the capture is the title screen's: the status bar's frame drawn
+// whole, and above it the random dots, about every second pixel.
+bool showsTheTitle(const Capture& capture);
+
+// Types space (which skips the opening once it reads keys, and does nothing on
+// the title screen) until the title screen shows; false when it never does.
+bool reachesTheTitle(const std::string& display, const std::string& window);

@@ -153,7 +153,10 @@ RoomDescription readRoomDescription(const std::string& path) {
   for (int number = 1; std::getline(file, line); number++) {
     const auto hash = line.find('#');
     if (hash != std::string::npos) line.erase(hash);
-    readLine(room, path + ":" + std::to_string(number), line);
+    const std::string where = path + ":" + std::to_string(number);
+    readLine(room, where, line);
+    room.shapeLines.resize(room.shapes.size(), where);
+    room.endLine = where;
   }
   if (room.theme.empty()) fail(path, "no theme line");
   return room;

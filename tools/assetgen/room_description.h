@@ -39,6 +39,8 @@ struct RoomDescription {
   std::string theme;
   std::vector<Shape> shapes;
   std::vector<Prop> props;
+  std::vector<std::string> shapeLines;  // "file:line" that made each shape
+  std::string endLine;                  // "file:line" of the last line
 };
 
 // Reads a description; ends the builder with "file:line: what" on any fault.

@@ -8,6 +8,7 @@
 #include "map_codes.h"
 #include "room_description.h"
 #include "room_picture.h"
+#include "room_start.h"
 
 void makeRooms(const Paths& paths) {
   BITMAP* map = makeBitmap(kRoomW, kRoomH);
@@ -16,6 +17,7 @@ void makeRooms(const Paths& paths) {
     const std::string name = "room" + std::to_string(n);
     const RoomDescription room = readRoomDescription(paths.assets + "/rooms/" + name + ".txt");
     drawCollisionMap(room, map);
+    checkRoomStart(room, map, n);
     clear_to_color(picture, kTransparent);
     paintRoomPicture(room, map, picture);
     writeBmp(stagedPath(paths, kGameDatFile, name.c_str()), picture);

@@ -1,0 +1,109 @@
+// The Pause key as the player presses it: through the X server and the
+// library's X11 keyboard driver, into the real game. Every press counts, in
+// play (pause, go on, pause again) and on the title screen (closing the help).
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <string>
+#include <thread>
+
+#include "support/game_process.h"
+#include "support/window_capture.h"
+
+namespace {
+
+constexpr int kPresses = 6;
+constexpr double kRunSeconds = 90;
+// Room 1 zooms in and drops the cow before its mission text waits.
+constexpr double kZoomAndFallSeconds = 1.5;
+
+void wait(double seconds) { std::this_thread::sleep_for(std::chrono::duration<double>(seconds)); }
+
+// Two pictures a moment apart: equal while the game stands still.
+bool standsStill(const std::string& display, const std::string& window) {
+  const Capture before = captureWindow(display, window);
+  wait(0.3);
+  const Capture after = captureWindow(display, window);
+  EXPECT_FALSE(before.rgb.empty());
+  return !before.rgb.empty() && before == after;
+}
+
+// Until the game waits for a key with its picture standing (a mission text).
+bool comesToAStand(const std::string& display, const std::string& window) {
+  constexpr int kLooks = 30;
+  for (int look = 0; look < kLooks; look++)
+    if (standsStill(display, window)) return true;
+  return false;
+}
+
+struct Script {
+  PrivateDisplay display;
+  std::string window;
+  bool done = false;
+};
+
+// Runs the game and calls `script` once its window is there; afterwards leads
+// the run out with Esc and y, as a player quits, and expects a clean end.
+template <typename Body>
+void playWith(Script& s, Body script) {
+  ASSERT_TRUE(s.display.ok());
+  GameLaunch launch;
+  launch.folder = makeGameFolder({"patches.dat"});
+  launch.display = s.display.name();
+  launch.timeoutSeconds = kRunSeconds;
+  launch.drive = [&](pid_t) {
+    if (s.window.empty()) s.window = findGameWindow(s.display.name());
+    if (s.window.empty()) return;
+    if (!s.done) {
+      script();
+      s.done = true;
+    }
+    typeQuitKeys(s.display.name(), s.window);
+  };
+  const GameRun run = runGame(launch);
+  EXPECT_TRUE(s.done);
+  EXPECT_FALSE(run.timedOut);
+  EXPECT_EQ(run.signal, 0);
+  EXPECT_EQ(run.exitStatus, 0) << run.out << run.err;
+}
+
+TEST(PauseKey, EveryPressInPlayPausesOrGoesOn) {
+  Script s;
+  playWith(s, [&] {
+    const std::string& d = s.display.name();
+    ASSERT_TRUE(reachesTheTitle(d, s.window));
+    typeKeys(d, s.window, {"F2"});
+    wait(kZoomAndFallSeconds);
+    ASSERT_TRUE(comesToAStand(d, s.window)) << "room 1's mission text never waited";
+    typeKeys(d, s.window, {"space"});  // the cow walks
+    wait(0.5);
+    ASSERT_FALSE(standsStill(d, s.window)) << "the cow walks before any Pause";
+    for (int press = 1; press <= kPresses; press++) {
+      typeKeys(d, s.window, {"Pause"});
+      wait(0.4);
+      const bool paused = press % 2 == 1;
+      EXPECT_EQ(standsStill(d, s.window), paused) << "after Pause number " << press;
+    }
+  });
+}
+
+TEST(PauseKey, EveryPressOnTheTitleClosesTheHelpPicture) {
+  Script s;
+  playWith(s, [&] {
+    const std::string& d = s.display.name();
+    ASSERT_TRUE(reachesTheTitle(d, s.window));
+    for (int press = 1; press <= kPresses; press++) {
+      const Capture story = captureWindow(d, s.window);
+      typeKeys(d, s.window, {"F1"});
+      wait(0.4);
+      const Capture help = captureWindow(d, s.window);
+      ASSERT_TRUE(help != story) << "F1 number " << press << " showed no help";
+      ASSERT_TRUE(standsStill(d, s.window)) << "the help picture waits for a key";
+      typeKeys(d, s.window, {"Pause"});
+      wait(0.4);
+      EXPECT_TRUE(captureWindow(d, s.window) != help) << "the help is still shown after Pause number " << press;
+    }
+  });
+}
+
+}  // namespace
