@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Start-up as the player sees it: the real binary, started afresh, until its
 // window shows the first non-black pixel; and its peak memory.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // herdtrek-floor: what any program with the game's window costs. It opens
 // the same 8-bit window at 640·s x 480·s with the library's keyboard, timer
 // and sound installed, and does nothing but wait for a 60 Hz retrace; it

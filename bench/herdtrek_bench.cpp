@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // herdtrek-bench, run in the game folder on an X display (scripts/bench does
 // both): Google Benchmark times the frame and the collision tests, then the
 // real play loop and title loop run for ten seconds each with the real

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # cmake --install lays herdTrek out the way Debian lays out games; the
 # package (debian/rules) is made of that layout:
 #   games/herdtrek                 the launcher, on the player's PATH

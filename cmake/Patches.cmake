@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # patches.dat: the instruments of the software MIDI synthesizer, grabbed from
 # Debian's free General MIDI SoundFont. Only the instruments our four tunes
 # use go in, at 8 bits and packed (about 8 MB instead of 58), and the file

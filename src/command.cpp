@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Keys become command letters; messages and waits go through the status bar.
 #include "globals.h"
 #include "platform/waits.h"

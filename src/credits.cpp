@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The closing credits: the cow's head and the credit lines meet mid-screen.
 #include <cstdio>
 #include <string>

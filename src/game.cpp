@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The title screen, the game loop, password entry and quitting; and the
 // loading of the three resource files that the whole game borrows from.
 #include <cstdlib>

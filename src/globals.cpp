@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The one definition of every shared variable, with its starting value.
 #include "globals.h"
 

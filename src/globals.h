@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // herdTrek: the state every module shares, declared once.
 //
 // The game is one thread of plain globals and free functions. Each variable

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The opening: a cow flies off into space past the logos, then the title art.
 #include <cstdio>
 #include <string>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Rooms in play, their missions, the zooms between them and the ending.
 #include <cstdio>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // herdTrek: read the command line, bring the library up, play the opening,
 // the title screen with its games and the credits, shut down and say goodbye.
 #include <string>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The collision map's format: the palette indices a room's map is drawn in
 // and the collision codes the game reads them as. The resource builder draws
 // the maps in these indices; the game's physics reads them.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The cow: its walking step, the collision map, drawing, falls, jumps, deaths.
 #include "globals.h"
 #include "platform/waits.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The six rooms, one row each: where the cow starts and how it moves, the
 // room's tune, its mission and password, and how its completion is told.
 // The levels module plays from this table, the password entry matches

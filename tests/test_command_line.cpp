@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The command line and start-up through the real binary: --help, --version,
 // bad options refused before any window, the kept display choice, and what
 // start-up says when there is no display or the farewell cannot be written.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The closing credits: where the head and the strip of lines end, what a key
 // does during the slide, and a missing credit.dat.
 #include <gtest/gtest.h>

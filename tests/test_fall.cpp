@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Falling onto a floor drawn in the test, the tumble and its pacing, the
 // message, and a fall out of an open map.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The real program played from a gamepad: the fake pad of support/fake_pad
 // preloaded into it, its window read back as pixels. A room won from pad
 // presses alone, the quit prompt, pause and help, a pad pulled out in the

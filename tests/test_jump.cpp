@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The jump's straight rise and fall on tiny maps: its length, the refused
 // steps, and the codes it reports from the rise.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Keys become command letters: the key table with its guards and toggles,
 // the braking and speeding arrows, and the heading that follows the letter.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The four ways into a room: a new game, a password, a finished mission and a
 // dead cow. They differ in the zooms and messages around the load.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Putting each of the six rooms in play: what the room table sets, which
 // game.dat objects end up in the room bitmaps, and where the cow comes to rest.
 #include <gtest/gtest.h>

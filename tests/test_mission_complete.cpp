@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Reaching a room's goal: the sound under lowered music, the message, and
 // then either the next room with its mission or, after the final room, the
 // ending.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // How long the game waits, wait by wait: the lengths its pacing rests on, as
 // the instant waits report them, and one run against the real clock.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What a present sends: only the parts of the picture that changed since the
 // last one, and afterwards the window holds exactly the picture.
 #include <gtest/gtest.h>

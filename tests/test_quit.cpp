@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The end of the game phase: quitgame's fade, what it releases and what it
 // keeps, checked in the game and under a leak checker.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The built resource files hold, at every position the game reads, an object
 // of the kind and size it expects.
 #include <gtest/gtest.h>

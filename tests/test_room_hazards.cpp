@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Each hazard of the rooms kills: a short replay in a room that has it walks
 // or jumps the cow into it, the cow dies there, and the room starts again with
 // the cow back at its start.

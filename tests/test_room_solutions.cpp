@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Every room can be won: its solution from assets/solutions/, played through
 // the real play loop from the room's start, reaches the goal without a death,
 // and the next room comes into play (after room 6, the ending).

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What the player really hears: the game's mixed output through the real
 // sound drivers, captured by pointing ALSA's default device at a file.
 #include <gtest/gtest.h>

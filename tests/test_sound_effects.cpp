@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The samples of sfx.dat sound like what they stand for: moos with a cow's
 // pitch, a blast that bursts and dies away, a bright sizzle, bubbles, a low
 // gust, and a whoosh that lasts the whole flight of the opening.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The status bar read back from the screen: where each row clears and writes,
 // the width limit, the waits and the erasing after them.
 #include <gtest/gtest.h>

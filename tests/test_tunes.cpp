@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The four tunes of music.dat: long enough and short enough, looping on a
 // whole bar with no dead air at the seam, written for a band (melody, bass,
 // chords, drums), and every channel really sounds when rendered through a

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The zooms between rooms, frame by frame, as they land in roombuffer and on
 // the screen's room area.
 #include <gtest/gtest.h>

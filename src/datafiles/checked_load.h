@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Loading a resource file and making sure every object the game will use is
 // there with the right kind and size, so nothing later has to check.
 #pragma once

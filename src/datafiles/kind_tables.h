@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The kind tables of the five resource files, each defined beside the code
 // that loads its file, and reachable here for the checks of broken files.
 #pragma once

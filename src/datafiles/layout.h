@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Walking a resource file's layout before the library reads it.
 //
 // The library's load_datafile trusts every size and header it finds: a file

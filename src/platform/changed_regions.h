@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Which parts of a picture changed since it was last presented: the picture
 // is compared tile by tile with its presented copy, and neighbouring changed
 // tiles are joined into rectangles.

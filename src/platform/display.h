@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The window and how the picture reaches it.
 //
 // The game draws on one 640 x 480 8-bit memory bitmap, which it knows as

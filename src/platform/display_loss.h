@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The X server going away under the game: the server ends, the game's
 // connection is killed, or the window is destroyed from outside. Left to
 // Xlib and the library, the process aborts, faults while another thread shuts

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The first gamepad, read through the library's joystick driver. Its presses
 // become the game's own keys in the keyboard buffer, so the game reads a pad
 // exactly as it reads the keyboard.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Keys as the library's keyboard drivers report them, mended where a driver
 // gets a key wrong. The filters see the low-level reports (a scancode, with
 // kKeyReleased set when the key goes up) on the library's input thread.

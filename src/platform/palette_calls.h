@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The game's palette changes and fades are the library's calls, made from the
 // game's modules. The link routes them here first (see CMakeLists.txt) so that
 // the window shows the newest picture before its colours change, as it would

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The player's last choice of window or fullscreen and of the window's
 // scale, kept between runs in $XDG_CONFIG_HOME/herdtrek/settings (else
 // ~/.config/herdtrek/settings).

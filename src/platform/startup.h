@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Bringing the library up and taking it down: the game, the test programs and
 // the tools that host the game all start through here.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Every wait of the game goes through here: the retrace that paces play, the
 // millisecond waits of the sequences, and the waits for a key.
 //

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Listening to what the game played: the ALSA capture of its mixed output,
 // WAV renderings of its tunes, and its own samples, all as mono signals.
 #pragma once

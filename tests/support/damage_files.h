@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Damaged copies of a resource file, made by a seeded generator: the same
 // seed always gives the same copies, so a copy that breaks something can be
 // made again from its number.

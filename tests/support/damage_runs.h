@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Giving a damaged resource file to the real game binary and telling how the
 // run ended.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Driving the title screen and the play loop with keys: the library's
 // keyboard, fed at chosen moments of the game's own time (its retraces), or
 // whenever the game stops to wait for a key.

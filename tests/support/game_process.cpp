@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "support/game_process.h"
 
 // Xlib is reached through dlopen: the test programs do not link it, and the

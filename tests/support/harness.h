@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What every test program shares: the library running for real in a window
 // under Xvfb, the game's resource files, instant waits and scripted keys.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Brings the library up once per test program, in a real window at scale 1.
 #include <gtest/gtest.h>
 

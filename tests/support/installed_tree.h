@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What an install of herdTrek below /usr holds, and how tests read a tree of
 // installed files (a DESTDIR or an unpacked package).
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Looking at what the levels module leaves on the screen and in the room
 // bitmaps, and steering it through its waits. Header only: each test program
 // that includes it gets its own copy.

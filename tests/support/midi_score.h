@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Reading a tune back as notes: what each channel plays and when, the tempo,
 // the meter and where every track ends, from the library's MIDI object.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The test's end of the fake gamepad (support/fake_pad, preloaded into the
 // real program): a FIFO in the game's folder, named by the folder's
 // allegro.cfg as the library's first joystick device, into which the test

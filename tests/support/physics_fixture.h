@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A small world for the cow made in the test: room bitmaps, a cow of known
 // size with a corner mark, flip-book pictures, silent samples, and a stand-in
 // for game.dat whose room maps the test draws itself.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // How the rooms' hazards look in their pictures: the palette tones each one is
 // painted in, and the relative luminance of a palette entry. Header only.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Playing a real room of the built game.dat through the real play loop, with
 // keys pressed at given steps: the replays that prove a room can be won and
 // that each hazard kills. Header only: each test program gets its own copy.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Reading back what the game shows: the status bar's text field and the room
 // area of the screen, compared with what they should hold pixel for pixel.
 #pragma once

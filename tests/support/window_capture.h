@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Reading the game's window back from the X server as pixels, and comparing
 // what it shows with a picture at another scale.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The resource builder: each maker writes the source files of one group of
 // datafile objects into a staging folder, one file per object, named
 // "NN_stem.ext" where NN is the object's position in its datafile, as the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // herdtrek-assets ASSETS_DIR STAGING_DIR
 #include <allegro.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The game's tunes are written as text in assets/music/*.tune, one line per
 // instrument per section, with bar lines that are checked, and turned into
 // notes here. The notation:

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // music.dat: the four tunes, read from their notation in assets/music/ and
 // written as Standard MIDI Files.
 #include <algorithm>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The game palette (game.dat object 0): named single colours and ramps.
 //
 // Every picture of game.dat is drawn with these indices. A ramp runs from its

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The cow's walking picture, shared with the rooms' scenery (the psycho cow).
 #pragma once
 

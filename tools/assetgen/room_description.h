@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A room as its text file in assets/rooms/ describes it. The picture and the
 // collision map are both drawn from this one description, so they agree.
 //

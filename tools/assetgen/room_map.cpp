@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The collision map of a room, and the rules that keep it honest to the
 // picture: the cow must be seen touching whatever kills it.
 //

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The rooms' backdrops, scenery and goals: everything of a room's picture
 // that is not the play layer's ground and hazards.
 #include <cmath>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // game.dat 25-36: each room's picture and collision map, both drawn from the
 // room's one description in assets/rooms/.
 #include <string>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The cows of the sequence pictures, drawn from shape tables at any size:
 // the side view of the story and the help, the flying cow seen from behind,
 // and the big friendly head of the credits.

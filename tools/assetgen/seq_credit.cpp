@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // credit.dat: the closing credits' palette and the cow's head that slides in.
 #include "draw.h"
 #include "seq_cow.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // game.dat 37-40: the ending's logo, background and closing words, and the
 // picture of the joke password.
 #include <cmath>

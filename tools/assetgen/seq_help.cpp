@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // game.dat 1: the help picture of the title screen, the game's keys and the
 // gamepad's buttons beside them.
 #include <cmath>

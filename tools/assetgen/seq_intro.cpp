@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // intro.dat: the opening's pictures. The opening draws everything over black
 // space, so each picture is a sprite with index 0 around it.
 #include <cmath>

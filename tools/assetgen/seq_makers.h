@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The makers behind makeSequenceArt, one per group of sequence pictures.
 #pragma once
 

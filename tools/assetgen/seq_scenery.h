@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Scenery shared by the story, the ending and the joke: the farm's barn and
 // the rolling meadows it stands on.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "assetgen.h"
 #include "seq_makers.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // sfx.dat: every sound effect of the game, synthesised from oscillators,
 // noise, envelopes and filters.
 #include <algorithm>

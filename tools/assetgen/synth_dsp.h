@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The building blocks of the game's sound effects: oscillators, noise,
 // envelopes and filters, all working on mono float signals at one rate.
 #pragma once

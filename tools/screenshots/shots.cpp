@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // herdtrek-shots OUT_DIR: runs the real game code with instant waits in the
 // game folder and saves the screen at chosen moments: the opening, every
 // room in play, the ending and the title screen. scripts/screenshots turns

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A gamepad for tests, preloaded into the game (LD_PRELOAD). It serves the
 // kernel's joystick interface for one path, HERDTREK_FAKE_PAD, which the test
 // has made a FIFO and names as the library's joystick device. Through the
