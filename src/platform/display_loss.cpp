@@ -5,6 +5,7 @@
 #include <xalleg.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <chrono>
 #include <thread>
 
@@ -27,7 +28,15 @@ XErrorHandler libraryErrors = nullptr;
 
 // Any thread may get here, the library's input thread while it holds its
 // locks included: no stdio, no exit handlers, nothing that could wait.
+// Two threads can meet the loss at once (the library's input thread and the
+// watcher, or the main thread drawing): the first says it, the others wait
+// for its _exit.
+std::atomic_flag lossSaid = ATOMIC_FLAG_INIT;
+
 [[noreturn]] void endForLostDisplay() {
+  if (lossSaid.test_and_set()) {
+    for (;;) pause();
+  }
   const ssize_t written = write(STDOUT_FILENO, kLostLine, sizeof kLostLine - 1);
   (void)written;
   _exit(kLostStatus);
