@@ -1,9 +1,11 @@
 // Whether the game drew on its picture since the present last looked at it.
 //
-// Every drawing call of the library reaches a memory bitmap through the
-// bitmap's table of drawing routines; the watched picture gets a copy of its
-// table in which each routine that can change pixels first raises a flag. A
-// present that finds the flag down needs no compare: nothing can have changed.
+// The library's drawing calls reach a memory bitmap through the bitmap's table
+// of drawing routines; the watched picture gets a copy of its table in which
+// each routine that can change pixels first raises a flag. The stretches write
+// past the table and are caught at their calls; a blit from the window would
+// go through the window's table, and the game never makes one. A present that
+// finds the flag down needs no compare: nothing can have changed.
 #pragma once
 
 #include <allegro.h>
