@@ -3,6 +3,8 @@
 // last one, and afterwards the window holds exactly the picture.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "globals.h"
 #include "platform/display.h"
 #include "support/harness.h"
@@ -91,6 +93,69 @@ TEST(Present, TwoDistantChangesAreTwoRegions) {
   EXPECT_EQ(lastPresentSent().regions, 2);
   EXPECT_EQ(lastPresentSent().pixels, 2 * kTile * kTile);
   EXPECT_TRUE(windowHoldsThePicture());
+}
+
+TEST(Present, NothingDrawnMeansNothingCompared) {
+  clear_to_color(screen, kColourBlack);
+  presentPicture();
+  presentPicture();
+  EXPECT_FALSE(lastPresentSent().compared);
+  EXPECT_EQ(lastPresentSent().pixels, 0);
+  // Drawing the same pixels again is drawing: the present looks, and finds nothing.
+  clear_to_color(screen, kColourBlack);
+  presentPicture();
+  EXPECT_TRUE(lastPresentSent().compared);
+  EXPECT_EQ(lastPresentSent().pixels, 0);
+}
+
+// Each way the game draws on its picture, and a few more of the library's:
+// whatever it changes reaches the window at the next present.
+TEST(Present, EveryKindOfDrawingIsSent) {
+  BITMAP* sprite = create_bitmap(20, 20);
+  clear_to_color(sprite, kColourFrame);
+  BITMAP* other = create_bitmap(40, 40);
+  clear_to_color(other, kColourFrame);
+  struct Drawing {
+    const char* name;
+    std::function<void()> draw;
+  };
+  const Drawing drawings[] = {
+      {"blit", [&] { blit(other, screen, 0, 0, 300, 200, 40, 40); }},
+      {"blit within the picture", [&] { blit(screen, screen, 0, 0, 300, 200, 40, 40); }},
+      {"masked_blit", [&] { masked_blit(other, screen, 0, 0, 300, 200, 40, 40); }},
+      {"stretch_blit", [&] { stretch_blit(other, screen, 0, 0, 40, 40, 300, 200, 80, 80); }},
+      {"masked_stretch_blit",
+       [&] { masked_stretch_blit(other, screen, 0, 0, 40, 40, 300, 200, 80, 80); }},
+      {"stretch_sprite", [&] { stretch_sprite(screen, sprite, 300, 200, 60, 60); }},
+      {"draw_sprite", [&] { draw_sprite(screen, sprite, 300, 200); }},
+      {"draw_sprite_h_flip", [&] { draw_sprite_h_flip(screen, sprite, 300, 200); }},
+      {"rotate_sprite", [&] { rotate_sprite(screen, sprite, 300, 200, itofix(32)); }},
+      {"clear_to_color", [&] { clear_to_color(screen, kColourFrame); }},
+      {"rectfill", [&] { rectfill(screen, 300, 200, 340, 240, kColourFrame); }},
+      {"putpixel", [&] { putpixel(screen, 300, 200, kColourFrame); }},
+      {"hline", [&] { hline(screen, 300, 200, 340, kColourFrame); }},
+      {"line", [&] { line(screen, 300, 200, 340, 260, kColourFrame); }},
+      {"circlefill", [&] { circlefill(screen, 300, 200, 10, kColourFrame); }},
+      {"textout", [&] { textout_ex(screen, font, "moo", 300, 200, kColourFrame, -1); }},
+      {"a sub-bitmap", [&] {
+         BITMAP* part = create_sub_bitmap(screen, 300, 200, 40, 40);
+         clear_to_color(part, kColourFrame);
+         destroy_bitmap(part);
+       }},
+  };
+  for (const Drawing& d : drawings) {
+    clear_to_color(screen, kColourBlack);
+    rectfill(screen, 0, 0, 20, 20, kColourFrame);  // so that the blit within it copies something
+    presentPicture();
+    presentPicture();
+    d.draw();
+    presentPicture();
+    EXPECT_TRUE(lastPresentSent().compared) << d.name;
+    EXPECT_GT(lastPresentSent().pixels, 0) << d.name;
+    EXPECT_TRUE(windowHoldsThePicture()) << d.name;
+  }
+  destroy_bitmap(sprite);
+  destroy_bitmap(other);
 }
 
 }  // namespace

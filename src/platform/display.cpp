@@ -9,6 +9,7 @@
 #include "globals.h"
 #include "platform/changed_regions.h"
 #include "platform/palette_calls.h"
+#include "platform/picture_watch.h"
 #include "platform/settings.h"
 
 namespace {
@@ -145,6 +146,7 @@ const char* openGameDisplay(const DisplayChoice& choice) {
   if (!current.fullscreen || !geometry.fullscreen) current.fullscreen = false;
   picture = create_bitmap(kScreenW, kScreenH);
   presented = create_bitmap(kScreenW, kScreenH);
+  watchDrawing(picture);
   clear_to_color(picture, kColourBlack);
   afterModeChange();
   // Runs before the library's own shutdown of the window, whichever way the
@@ -160,11 +162,15 @@ void presentPicture() {
     switchDisplay();
   }
   sent = PresentSent{0, 0, kScreenW, kScreenH, -1, -1};
+  const bool drawn = takeDrawn();
   if (sendAll) {
     sendAll = false;
     send({0, 0, kScreenW, kScreenH});
     return;
   }
+  // Reading both pictures costs more than anything else a present does.
+  if (!drawn) return;
+  sent.compared = true;
   for (const Region& r : changedRegions(picture, presented)) send(r);
 }
 

@@ -52,6 +52,7 @@ struct PresentSent {
   int regions = 0;
   long pixels = 0;                      // counted in picture pixels, before scaling
   int left = 0, top = 0, right = -1, bottom = -1;  // the box around all of it
+  bool compared = false;  // whether it looked for changes: not when nothing was drawn
 };
 PresentSent lastPresentSent();
 
