@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Whether the game drew on its picture since the present last looked at it.
 //
 // The library's drawing calls reach a memory bitmap through the bitmap's table
