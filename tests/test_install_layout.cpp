@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/version.h"
 #include "support/harness.h"
 #include "support/installed_tree.h"
 
@@ -195,6 +196,11 @@ TEST_F(InstalledLayout, MetainfoNamesTheInstalledGameAndItsOwnScreenshots) {
     EXPECT_EQ(attribute(xml, "image", "width", from - 1), std::to_string(size.width));
     EXPECT_EQ(attribute(xml, "image", "height", from - 1), std::to_string(size.height));
   }
+}
+
+// The build's version (the title screen's, --version's) is the package's.
+TEST(Version, TheGameAndItsPackageSayTheSame) {
+  EXPECT_EQ(changelogVersion(), kGameVersion);
 }
 
 TEST_F(InstalledLayout, MetainfoNewestReleaseIsThePackagesVersion) {
