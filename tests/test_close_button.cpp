@@ -35,9 +35,7 @@ TEST_P(CloseButton, EndsTheRunCleanly) {
   const Phase& phase = GetParam();
   PrivateDisplay display;
   ASSERT_TRUE(display.ok());
-  GameLaunch launch;
-  launch.folder = makeGameFolder();
-  launch.display = display.name();
+  GameLaunch launch = launchOn(display);
   launch.timeoutSeconds = 40;
   launch.pollSeconds = 0.05;
 

@@ -84,9 +84,7 @@ INSTANTIATE_TEST_SUITE_P(Options, BadOption, ::testing::ValuesIn(kBadUsages),
 TEST(CommandLine, AScaleTheDesktopCannotHoldEndsBeforeTheWindow) {
   PrivateDisplay display(1920, 1080);
   ASSERT_TRUE(display.ok());
-  GameLaunch launch;
-  launch.folder = makeGameFolder();
-  launch.display = display.name();
+  GameLaunch launch = launchOn(display);
   launch.args = {"--scale", "3"};
   launch.timeoutSeconds = 20;
   bool windowSeen = false;
@@ -122,9 +120,7 @@ TEST(Startup, ADisplayNobodyServesIsNamed) {
 TEST(Startup, AFarewellThatCannotBeWrittenEndsWithStatusOne) {
   PrivateDisplay display;
   ASSERT_TRUE(display.ok());
-  GameLaunch launch;
-  launch.folder = makeGameFolder();
-  launch.display = display.name();
+  GameLaunch launch = launchOn(display);
   launch.stdoutPath = "/dev/full";
   launch.drive = [&](pid_t) {
     const std::string window = findGameWindow(display.name(), true);
@@ -204,9 +200,7 @@ Opened openWith(const std::string& config, const std::vector<std::string>& args,
                 const std::vector<std::string>& keys = {}) {
   PrivateDisplay display(1920, 1080);
   EXPECT_TRUE(display.ok());
-  GameLaunch launch;
-  launch.folder = makeGameFolder();
-  launch.display = display.name();
+  GameLaunch launch = launchOn(display);
   launch.args = args;
   launch.env = {{"XDG_CONFIG_HOME", config}};
   Opened opened;

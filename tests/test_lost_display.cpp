@@ -90,9 +90,7 @@ TEST_P(LostDisplay, EndsTheGameAtOnceWithOneLineAndStatus1) {
   const LossCase& c = GetParam();
   PrivateDisplay display;
   ASSERT_TRUE(display.ok());
-  GameLaunch launch;
-  launch.folder = makeGameFolder({"patches.dat"});
-  launch.display = display.name();
+  GameLaunch launch = launchOn(display, {"patches.dat"});
   launch.timeoutSeconds = kRunSeconds;
   launch.pollSeconds = 0.05;
 

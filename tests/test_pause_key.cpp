@@ -48,9 +48,7 @@ struct Script {
 template <typename Body>
 void playWith(Script& s, Body script) {
   ASSERT_TRUE(s.display.ok());
-  GameLaunch launch;
-  launch.folder = makeGameFolder({"patches.dat"});
-  launch.display = s.display.name();
+  GameLaunch launch = launchOn(s.display, {"patches.dat"});
   launch.timeoutSeconds = kRunSeconds;
   launch.drive = [&](pid_t) {
     if (s.window.empty()) s.window = findGameWindow(s.display.name());

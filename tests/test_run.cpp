@@ -20,9 +20,7 @@ void quitThroughEveryPhase(const std::string& display) {
 TEST(Run, QuitFromTheTitleScreenEndsWithTheFarewell) {
   PrivateDisplay display;
   ASSERT_TRUE(display.ok());
-  GameLaunch launch;
-  launch.folder = makeGameFolder();
-  launch.display = display.name();
+  GameLaunch launch = launchOn(display);
   launch.drive = [&](pid_t) { quitThroughEveryPhase(display.name()); };
   const GameRun run = runGame(launch);
   ASSERT_FALSE(run.timedOut) << run.err;
@@ -78,9 +76,7 @@ TEST_P(StartupFailure, GivesOneLineNamingTheFileAndStatusOne) {
   const BrokenFile& broken = GetParam();
   PrivateDisplay display;
   ASSERT_TRUE(display.ok());
-  GameLaunch launch;
-  launch.folder = makeGameFolder();
-  launch.display = display.name();
+  GameLaunch launch = launchOn(display);
   launch.timeoutSeconds = 20;
   broken.spoil(launch.folder + "/" + broken.file);
   const GameRun run = runGame(launch);

@@ -143,6 +143,13 @@ std::string makeGameFolder(const std::vector<std::string>& without) {
   return folder;
 }
 
+GameLaunch launchOn(const PrivateDisplay& display, const std::vector<std::string>& without) {
+  GameLaunch launch;
+  launch.folder = makeGameFolder(without);
+  launch.display = display.name();
+  return launch;
+}
+
 GameRun runGame(const GameLaunch& launch) {
   std::vector<std::string> envp;
   // The launch's own variables, DISPLAY among them, replace inherited ones.

@@ -53,6 +53,9 @@ struct GameLaunch {
 
 GameRun runGame(const GameLaunch& launch);
 
+// A launch of a fresh game folder (without the files named) on `display`.
+GameLaunch launchOn(const PrivateDisplay& display, const std::vector<std::string>& without = {});
+
 // The game's window on `display`, or "" when it has none yet (or, asked for
 // a visible one, while it is not shown).
 std::string findGameWindow(const std::string& display, bool onlyVisible = false);
