@@ -7,7 +7,6 @@
 
 #include <sys/stat.h>
 
-#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -15,7 +14,6 @@
 #include <map>
 #include <sstream>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "globals.h"
@@ -103,10 +101,6 @@ double captured() {
   struct stat st {};
   if (stat(capturePath().c_str(), &st) != 0) return 0;
   return static_cast<double>(st.st_size) / kBytesPerSecond;
-}
-
-void sleepFor(double seconds) {
-  std::this_thread::sleep_for(std::chrono::milliseconds(static_cast<int>(seconds * 1000)));
 }
 
 double lengthOf(const SAMPLE* s) { return static_cast<double>(s->len) / s->freq; }

@@ -4,11 +4,10 @@
 // play (pause, go on, pause again) and on the title screen (closing the help).
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <string>
-#include <thread>
 
 #include "support/game_process.h"
+#include "support/harness.h"
 #include "support/window_capture.h"
 
 namespace {
@@ -18,12 +17,10 @@ constexpr double kRunSeconds = 90;
 // Room 1 zooms in and drops the cow before its mission text waits.
 constexpr double kZoomAndFallSeconds = 1.5;
 
-void wait(double seconds) { std::this_thread::sleep_for(std::chrono::duration<double>(seconds)); }
-
 // Two pictures a moment apart: equal while the game stands still.
 bool standsStill(const std::string& display, const std::string& window) {
   const Capture before = captureWindow(display, window);
-  wait(0.3);
+  sleepFor(0.3);
   const Capture after = captureWindow(display, window);
   EXPECT_FALSE(before.rgb.empty());
   return !before.rgb.empty() && before == after;
@@ -72,14 +69,14 @@ TEST(PauseKey, EveryPressInPlayPausesOrGoesOn) {
     const std::string& d = s.display.name();
     ASSERT_TRUE(reachesTheTitle(d, s.window));
     typeKeys(d, s.window, {"F2"});
-    wait(kZoomAndFallSeconds);
+    sleepFor(kZoomAndFallSeconds);
     ASSERT_TRUE(comesToAStand(d, s.window)) << "room 1's mission text never waited";
     typeKeys(d, s.window, {"space"});  // the cow walks
-    wait(0.5);
+    sleepFor(0.5);
     ASSERT_FALSE(standsStill(d, s.window)) << "the cow walks before any Pause";
     for (int press = 1; press <= kPresses; press++) {
       typeKeys(d, s.window, {"Pause"});
-      wait(0.4);
+      sleepFor(0.4);
       const bool paused = press % 2 == 1;
       EXPECT_EQ(standsStill(d, s.window), paused) << "after Pause number " << press;
     }
@@ -94,12 +91,12 @@ TEST(PauseKey, EveryPressOnTheTitleClosesTheHelpPicture) {
     for (int press = 1; press <= kPresses; press++) {
       const Capture story = captureWindow(d, s.window);
       typeKeys(d, s.window, {"F1"});
-      wait(0.4);
+      sleepFor(0.4);
       const Capture help = captureWindow(d, s.window);
       ASSERT_TRUE(help != story) << "F1 number " << press << " showed no help";
       ASSERT_TRUE(standsStill(d, s.window)) << "the help picture waits for a key";
       typeKeys(d, s.window, {"Pause"});
-      wait(0.4);
+      sleepFor(0.4);
       EXPECT_TRUE(captureWindow(d, s.window) != help) << "the help is still shown after Pause number " << press;
     }
   });

@@ -17,10 +17,6 @@
 
 namespace {
 
-void pause(double seconds) {
-  std::this_thread::sleep_for(std::chrono::duration<double>(seconds));
-}
-
 // Keys for the game wherever its window is: a fullscreen window takes the
 // keyboard for itself, so nothing is focused first.
 void typeToGame(const std::string& display, const std::vector<std::string>& keys) {
@@ -56,7 +52,7 @@ GameRun runOnDesktop(Desktop desktop, const std::vector<std::string>& args,
     if (window.empty()) return;
     done = true;
     // A window just shown may not have the keyboard yet.
-    pause(kSettleSeconds);
+    sleepFor(kSettleSeconds);
     play(display.name(), window);
     requestWindowClose(display.name(), window);
   };
@@ -81,9 +77,9 @@ constexpr double kSkippedOpeningSeconds = 5.0;
 // picture at every scale. Space skips the opening, F1 asks for the help.
 void showHelp(const std::string& display, const std::string& window, bool fullscreen = false) {
   press(display, window, fullscreen, {"space"});
-  pause(kSkippedOpeningSeconds);
+  sleepFor(kSkippedOpeningSeconds);
   press(display, window, fullscreen, {"F1"});
-  pause(1.0);
+  sleepFor(1.0);
 }
 
 // What the help picture looks like at 1 x: the reference for every scale.
@@ -188,13 +184,13 @@ void switchAndBack(const std::string& display, const std::string& window, const 
   const Capture before = captureSteady(display, window);
   ASSERT_EQ(before.w, kScreenW * kFullHdScale);
   typeKeys(display, window, {toFull});
-  pause(kSettleSeconds);
+  sleepFor(kSettleSeconds);
   ASSERT_FALSE(waitForShownGame(display, true, kFullHd.w, kFullHd.h).empty());
   const Capture full = captureSteady(display, "root");
   EXPECT_TRUE(showsScaled(full, before, 1, kFullHdBarX, kFullHdBarY));
   EXPECT_TRUE(blackAround(full, kFullHdBarX, kFullHdBarY, before.w, before.h));
   typeToGame(display, {toWindow});
-  pause(kSettleSeconds);
+  sleepFor(kSettleSeconds);
   ASSERT_FALSE(waitForShownGame(display, false, kFullHd.w, kFullHd.h).empty());
   EXPECT_EQ(windowSize(display, window).w, before.w);
   EXPECT_TRUE(captureSteady(display, window) == before);
@@ -231,13 +227,13 @@ TEST_P(Switching, InPlayLeavesTheCowWhereItWas) {
   const SwitchKeys& keys = GetParam();
   const GameRun run = runOnDesktop(kFullHd, {}, [&](const std::string& display, const std::string& window) {
     typeKeys(display, window, {"space"});
-    pause(kSkippedOpeningSeconds);
+    sleepFor(kSkippedOpeningSeconds);
     typeKeys(display, window, {"F2"});
-    pause(3.0);
+    sleepFor(3.0);
     typeKeys(display, window, {"space", "Right"});
-    pause(1.0);
+    sleepFor(1.0);
     typeKeys(display, window, {"Pause"});
-    pause(1.0);
+    sleepFor(1.0);
     switchAndBack(display, window, keys.toFull, keys.toWindow);
   });
   EXPECT_EQ(run.exitStatus, 0) << run.err;
@@ -263,9 +259,9 @@ TEST(Fade, AtTwoTimesDimsTheWholeWindowAlike) {
   std::vector<Capture> during;
   const GameRun run = runOnDesktop(kFullHd, {}, [&](const std::string& display, const std::string& window) {
     typeKeys(display, window, {"space"});
-    pause(kSkippedOpeningSeconds);
+    sleepFor(kSkippedOpeningSeconds);
     typeKeys(display, window, {"Escape"});
-    pause(1.0);
+    sleepFor(1.0);
     before = captureSteady(display, window);
     typeKeys(display, window, {"y"});
     const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(2);

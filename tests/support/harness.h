@@ -37,5 +37,8 @@ std::string makeTempDir();
 // A whole file's bytes; "" when it cannot be read.
 std::string readFile(const std::string& path);
 
+// Lets the real game run on for a while.
+void sleepFor(double seconds);
+
 // How many lines a text holds; a last line without its line end counts too.
 int lineCount(const std::string& text);
