@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <filesystem>
 #include <thread>
 
 #include "globals.h"
@@ -43,14 +44,18 @@ StartFigures measureStart(const char* binary, const char* folder) {
     return figures;
   }
 
+  // A 1 x window, as before the game could scale, and no settings of the
+  // user's read or written: the game's settings go to a folder of the run's
+  // own, gone again after it.
+  char config[] = "/tmp/herdtrek-bench-XXXXXX";
+  if (!mkdtemp(config)) {
+    XCloseDisplay(display);
+    return figures;
+  }
   const auto start = Clock::now();
   const pid_t pid = fork();
   if (pid == 0) {
     if (chdir(folder) != 0) _exit(127);
-    // A 1 x window, as before the game could scale, and no settings of the
-    // user's read or written.
-    char config[] = "/tmp/herdtrek-bench-XXXXXX";
-    if (!mkdtemp(config)) _exit(127);
     setenv("XDG_CONFIG_HOME", config, 1);
     execl(binary, binary, "--scale", "1", static_cast<char*>(nullptr));
     _exit(127);
@@ -67,6 +72,7 @@ StartFigures measureStart(const char* binary, const char* folder) {
   rusage usage;
   wait4(pid, &status, 0, &usage);
   figures.peakRssMb = usage.ru_maxrss / 1024.0;
+  std::filesystem::remove_all(config);
   XCloseDisplay(display);
   return figures;
 }

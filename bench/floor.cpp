@@ -4,23 +4,17 @@
 // and sound installed, and does nothing but wait for a 60 Hz retrace; it
 // prints the share of a core it used. Usage: herdtrek-floor SCALE SECONDS
 #include <allegro.h>
-#include <sys/resource.h>
 
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
 
+#include "bench/cpu_seconds.h"
+
 namespace {
 
 constexpr long kNanosPerSecond = 1000000000L;
 constexpr long kRetraceNanos = kNanosPerSecond / 60;
-
-double cpuSeconds() {
-  rusage usage;
-  getrusage(RUSAGE_SELF, &usage);
-  return usage.ru_utime.tv_sec + usage.ru_stime.tv_sec +
-         (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
-}
 
 long nowNanos() {
   timespec t;

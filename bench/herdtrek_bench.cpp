@@ -5,7 +5,6 @@
 // retrace, and the real binary is started once; one table gives every figure
 // beside its goal.
 #include <benchmark/benchmark.h>
-#include <sys/resource.h>
 
 #include <algorithm>
 #include <chrono>
@@ -15,6 +14,7 @@
 #include <map>
 #include <vector>
 
+#include "bench/cpu_seconds.h"
 #include "bench/first_frame.h"
 #include "game_host.h"
 #include "globals.h"
@@ -56,13 +56,6 @@ struct Figure {
   bool met;
 };
 std::vector<Figure> figures;
-
-double cpuSeconds() {
-  rusage usage;
-  getrusage(RUSAGE_SELF, &usage);
-  return usage.ru_utime.tv_sec + usage.ru_stime.tv_sec +
-         (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
-}
 
 double seconds(Clock::duration d) { return std::chrono::duration<double>(d).count(); }
 
