@@ -133,7 +133,7 @@ int intro() {
   sfxdat = loadCheckedDatafile("sfx.dat", kSfxDatKinds, why);
   if (!sfxdat) return fail("sfx.dat");
   MIDI* aitheme = static_cast<MIDI*>(musicdat[kIntroTune].dat);
-  introdat = loadCheckedDatafile(kIntroDatFile.name, kIntroDatKinds.kinds, kIntroDatFile.count, why);
+  introdat = loadMapped(kIntroDatFile, kIntroDatKinds, why);
   if (!introdat) return fail("intro.dat");
 
   set_pallete(static_cast<RGB*>(introdat[kIntroPalette].dat));
