@@ -22,8 +22,7 @@ constexpr ColourCode kColourCodes[] = {
 int cowW() { return cow->w; }
 int cowH() { return cow->h; }
 
-// getpixel gives -1 outside the map, which is free like any unlisted index.
-int code(int x, int y) { return testcollision(getpixel(boundaries, x, y)); }
+int code(int x, int y) { return mapCode(boundaries, x, y); }
 
 int walkDirection(char letter) {
   if (letter == 'l') return -1;
@@ -290,6 +289,9 @@ void playFlipBook(const FlipBook& book) {
 // Collision tests
 // ---------------------------------------------------------------------------
 
+// getpixel gives -1 outside the map, which is free like any unlisted index.
+int mapCode(BITMAP* map, int x, int y) { return testcollision(getpixel(map, x, y)); }
+
 int testcollision(int test) {
   for (const ColourCode& entry : kColourCodes) {
     if (entry.index == test) return entry.code;
@@ -313,7 +315,7 @@ int collisioncheck() {
 }
 
 int outlineCode(BITMAP* map, int x, int y, int w, int h) {
-  auto at = [map](int px, int py) { return testcollision(getpixel(map, px, py)); };
+  auto at = [map](int px, int py) { return mapCode(map, px, py); };
   for (int column = x; column < x + w; ++column) {
     if (const int c = at(column, y)) return c;
     if (const int c = at(column, y + h - 1)) return c;
