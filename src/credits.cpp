@@ -79,7 +79,7 @@ BITMAP* strip = nullptr;
 
 int credits() {
   std::string why;
-  creditdat = loadCheckedDatafile(kCreditDatFile.name, kCreditDatKinds.kinds, kCreditDatFile.count, why);
+  creditdat = loadMapped(kCreditDatFile, kCreditDatKinds, why);
   if (!creditdat) {
     allegro_exit();
     std::printf("Error loading credit.dat!\n\n");

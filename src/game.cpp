@@ -35,10 +35,6 @@ void bindHandles(const ResourceFile& file, DATAFILE* data) {
   }
 }
 
-DATAFILE* loadMapped(const ResourceFile& file, const ObjectKind* kinds, std::string& why) {
-  return loadCheckedDatafile(file.name, kinds, file.count, why);
-}
-
 }  // namespace
 
 const KindTable kGameDatTable = kindTable(kGameDatFile, kGameDatKinds);
@@ -47,11 +43,11 @@ const KindTable kSfxDatTable = kindTable(kSfxDatFile, kSfxDatKinds);
 
 const char* loadGameResources() {
   static std::string why;
-  game_imgdat = loadMapped(kGameDatFile, kGameDatKinds.kinds, why);
+  game_imgdat = loadMapped(kGameDatFile, kGameDatKinds, why);
   if (!game_imgdat) return why.c_str();
-  game_musicdat = loadMapped(kMusicDatFile, kMusicDatKinds.kinds, why);
+  game_musicdat = loadMapped(kMusicDatFile, kMusicDatKinds, why);
   if (!game_musicdat) return why.c_str();
-  game_sfxdat = loadMapped(kSfxDatFile, kSfxDatKinds.kinds, why);
+  game_sfxdat = loadMapped(kSfxDatFile, kSfxDatKinds, why);
   if (!game_sfxdat) return why.c_str();
 
   bindHandles(kGameDatFile, game_imgdat);

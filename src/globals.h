@@ -178,6 +178,7 @@ void quitgame();
 
 // physics: the cow's motion, collisions, drawing, falls, jumps and deaths
 int testcollision(int test);
+int mapCode(BITMAP* map, int x, int y);  // the collision code of one pixel of a map
 int collisioncheck();
 int collisioncheck2();
 int outlineCode(BITMAP* map, int x, int y, int w, int h);  // collisioncheck2 on any map and box

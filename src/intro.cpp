@@ -128,13 +128,13 @@ const KindTable kIntroDatTable = kindTable(kIntroDatFile, kIntroDatKinds);
 
 int intro() {
   std::string why;
-  musicdat = loadCheckedDatafile("music.dat", kMusicDatKinds, why);
-  if (!musicdat) return fail("music.dat");
-  sfxdat = loadCheckedDatafile("sfx.dat", kSfxDatKinds, why);
-  if (!sfxdat) return fail("sfx.dat");
+  musicdat = loadCheckedDatafile(kMusicDatFile.name, kMusicDatKinds, why);
+  if (!musicdat) return fail(kMusicDatFile.name);
+  sfxdat = loadCheckedDatafile(kSfxDatFile.name, kSfxDatKinds, why);
+  if (!sfxdat) return fail(kSfxDatFile.name);
   MIDI* aitheme = static_cast<MIDI*>(musicdat[kIntroTune].dat);
-  introdat = loadCheckedDatafile(kIntroDatFile.name, kIntroDatKinds.kinds, kIntroDatFile.count, why);
-  if (!introdat) return fail("intro.dat");
+  introdat = loadMapped(kIntroDatFile, kIntroDatKinds, why);
+  if (!introdat) return fail(kIntroDatFile.name);
 
   set_pallete(static_cast<RGB*>(introdat[kIntroPalette].dat));
   SAMPLE* starwars = static_cast<SAMPLE*>(sfxdat[kIntroStarwars].dat);

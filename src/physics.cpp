@@ -22,8 +22,7 @@ constexpr ColourCode kColourCodes[] = {
 int cowW() { return cow->w; }
 int cowH() { return cow->h; }
 
-// getpixel gives -1 outside the map, which is free like any unlisted index.
-int code(int x, int y) { return testcollision(getpixel(boundaries, x, y)); }
+int code(int x, int y) { return mapCode(boundaries, x, y); }
 
 int walkDirection(char letter) {
   if (letter == 'l') return -1;
@@ -41,13 +40,16 @@ int floorRow(int x, int y, bool& floorSeen) {
   return kHitFree;
 }
 
-int bodyEdges(int x, int y) {
-  for (int row = y; row < y + cowH(); ++row) {
-    if (const int c = code(x, row)) return c;
-    if (const int c = code(x + cowW() - 1, row)) return c;
+// The box's left and right columns, row by row from the top.
+int sidesCode(BITMAP* map, int x, int y, int w, int h) {
+  for (int row = y; row < y + h; ++row) {
+    if (const int c = mapCode(map, x, row)) return c;
+    if (const int c = mapCode(map, x + w - 1, row)) return c;
   }
   return kHitFree;
 }
+
+int bodyEdges(int x, int y) { return sidesCode(boundaries, x, y, cowW(), cowH()); }
 
 bool leadingEdgeFree(int edge, int top) {
   for (int row = top; row < top + cowH(); ++row) {
@@ -290,6 +292,9 @@ void playFlipBook(const FlipBook& book) {
 // Collision tests
 // ---------------------------------------------------------------------------
 
+// getpixel gives -1 outside the map, which is free like any unlisted index.
+int mapCode(BITMAP* map, int x, int y) { return testcollision(getpixel(map, x, y)); }
+
 int testcollision(int test) {
   for (const ColourCode& entry : kColourCodes) {
     if (entry.index == test) return entry.code;
@@ -313,16 +318,11 @@ int collisioncheck() {
 }
 
 int outlineCode(BITMAP* map, int x, int y, int w, int h) {
-  auto at = [map](int px, int py) { return testcollision(getpixel(map, px, py)); };
   for (int column = x; column < x + w; ++column) {
-    if (const int c = at(column, y)) return c;
-    if (const int c = at(column, y + h - 1)) return c;
+    if (const int c = mapCode(map, column, y)) return c;
+    if (const int c = mapCode(map, column, y + h - 1)) return c;
   }
-  for (int row = y; row < y + h; ++row) {
-    if (const int c = at(x, row)) return c;
-    if (const int c = at(x + w - 1, row)) return c;
-  }
-  return kHitFree;
+  return sidesCode(map, x, y, w, h);
 }
 
 int collisioncheck2() { return outlineCode(boundaries, wormx, wormy, cowW(), cowH()); }

@@ -183,6 +183,12 @@ constexpr KindList<N> kindsOf(const MapObject (&objects)[N]) {
   return list;
 }
 
+// The whole of `file`, checked against its own map.
+template <int N>
+DATAFILE* loadMapped(const ResourceFile& file, const KindList<N>& kinds, std::string& why) {
+  return loadCheckedDatafile(file.name, kinds.kinds, file.count, why);
+}
+
 // The position of the object staged as `stem` in `file`; -1 when there is none.
 constexpr int positionOf(const ResourceFile& file, const char* stem) {
   for (int i = 0; i < file.count; i++) {

@@ -22,8 +22,6 @@ constexpr HitName kLandings[] = {
 constexpr const char* kNoFloor = "no floor under the cow's start";
 constexpr const char* kNoGoal = "no goal";
 
-int codeAt(BITMAP* map, int x, int y) { return testcollision(getpixel(map, x, y)); }
-
 const char* landingName(int code) {
   for (const HitName& h : kLandings)
     if (h.code == code) return h.landing;
@@ -34,17 +32,17 @@ const char* landingName(int code) {
 // column beyond each side, as a walking step reads it) may meet only floor.
 RoomMapFault checkLanding(BITMAP* map, int x, int y, int w, int h) {
   for (int column = x - 1; column <= x + w; ++column) {
-    const int c = codeAt(map, column, y + h - 1);
+    const int c = mapCode(map, column, y + h - 1);
     if (c != kHitFree && c != kHitSolid) return {landingName(c), column, y + h - 1};
   }
   for (int row = y; row < y + h; ++row) {
     for (int column : {x, x + w - 1}) {
-      const int c = codeAt(map, column, row);
+      const int c = mapCode(map, column, row);
       if (c != kHitFree && c != kHitSolid) return {landingName(c), column, row};
     }
   }
   for (int column = x; column < x + w; ++column) {
-    const int c = codeAt(map, column, y);
+    const int c = mapCode(map, column, y);
     if (c != kHitFree && c != kHitSolid) return {landingName(c), column, y};
   }
   return {};
@@ -53,7 +51,7 @@ RoomMapFault checkLanding(BITMAP* map, int x, int y, int w, int h) {
 bool hasGoal(BITMAP* map) {
   for (int y = 0; y < map->h; ++y)
     for (int x = 0; x < map->w; ++x)
-      if (codeAt(map, x, y) == kHitGoal) return true;
+      if (mapCode(map, x, y) == kHitGoal) return true;
   return false;
 }
 

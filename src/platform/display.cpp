@@ -27,16 +27,15 @@ DisplayGeometry geometry{false, 1, 0, 0, kScreenW, kScreenH};
 PresentSent sent;
 volatile int switchRequested = 0;
 
-int desktopW() {
-  int w = 0, h = 0;
-  get_desktop_resolution(&w, &h);
-  return w > 0 ? w : kScreenW;
-}
+struct Size {
+  int w, h;
+};
 
-int desktopH() {
+// Where the library cannot tell, the desktop counts as one picture's size.
+Size desktop() {
   int w = 0, h = 0;
   get_desktop_resolution(&w, &h);
-  return h > 0 ? h : kScreenH;
+  return {w > 0 ? w : kScreenW, h > 0 ? h : kScreenH};
 }
 
 int fittingScale(int w, int h) { return std::max(1, std::min(w / kScreenW, h / kScreenH)); }
@@ -66,7 +65,7 @@ bool setMode(int card, int w, int h) {
 // that the desktop refuses becomes a window covering the desktop, and when
 // even that fails, the window at its scale.
 bool openMode(const DisplayChoice& choice) {
-  const int dw = desktopW(), dh = desktopH();
+  const auto [dw, dh] = desktop();
   if (choice.fullscreen) {
     if (setMode(GFX_AUTODETECT_FULLSCREEN, dw, dh) || setMode(GFX_AUTODETECT_WINDOWED, dw, dh)) {
       const int s = fittingScale(dw, dh);
@@ -135,10 +134,14 @@ void changeDisplay(const DisplayChoice& wanted) {
 }
 
 int defaultWindowScale() {
-  return fittingScale(desktopW(), desktopH() * kDesktopShareOfHeightPercent / 100);
+  const Size d = desktop();
+  return fittingScale(d.w, d.h * kDesktopShareOfHeightPercent / 100);
 }
 
-int largestWindowScale() { return fittingScale(desktopW(), desktopH()); }
+int largestWindowScale() {
+  const Size d = desktop();
+  return fittingScale(d.w, d.h);
+}
 
 const char* openGameDisplay(const DisplayChoice& choice) {
   current = choice;

@@ -38,15 +38,17 @@ CommandLine bad(const std::string& what) {
   return endWith(kBadUsageStatus);
 }
 
-bool readScale(const std::string& word, int& scale) {
+bool readScale(const std::string& word, int& scale) { return readScaleDigits(word, scale) && scale >= 1; }
+
+}  // namespace
+
+bool readScaleDigits(const std::string& word, int& scale) {
   if (word.empty() || word.size() > kLargestScaleDigits ||
       word.find_first_not_of("0123456789") != std::string::npos)
     return false;
   scale = std::atoi(word.c_str());
-  return scale >= 1;
+  return true;
 }
-
-}  // namespace
 
 std::string badUsageLine(const std::string& what) {
   return std::string(kProgram) + ": " + what + " (see " + kProgram + " --help)";

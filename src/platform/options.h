@@ -19,5 +19,9 @@ struct CommandLine {
 // version on stdout, a bad option's one line on stderr.
 CommandLine readCommandLine(const std::vector<std::string>& args);
 
+// A scale as written on the command line or in the settings: one or two
+// digits; false for anything else.
+bool readScaleDigits(const std::string& word, int& scale);
+
 // The one line for a bad option or value, naming it and --help.
 std::string badUsageLine(const std::string& what);

@@ -11,6 +11,7 @@
 #include <sstream>
 
 #include "globals.h"
+#include "platform/options.h"
 
 namespace {
 
@@ -36,11 +37,9 @@ bool makeFolders(const std::string& path) {
   }
 }
 
+// 0 is kept too: it stands for the largest that fits.
 bool readScale(const std::string& word, int& scale) {
-  if (word.empty() || word.size() > 2 || word.find_first_not_of("0123456789") != std::string::npos)
-    return false;
-  scale = std::atoi(word.c_str());
-  return scale >= 0 && scale <= kLargestKeptScale;
+  return readScaleDigits(word, scale) && scale <= kLargestKeptScale;
 }
 
 }  // namespace
