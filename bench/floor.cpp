@@ -2,7 +2,8 @@
 // herdtrek-floor: what any program with the game's window costs. It opens
 // the same 8-bit window at 640·s x 480·s with the library's keyboard, timer
 // and sound installed, and does nothing but wait for a 60 Hz retrace; it
-// prints the share of a core it used. Usage: herdtrek-floor SCALE SECONDS
+// says "ready" once its window is open, and then the share of a core it used.
+// Usage: herdtrek-floor SCALE SECONDS
 #include <allegro.h>
 
 #include <cstdio>
@@ -34,6 +35,9 @@ int main(int argc, char** argv) {
   install_sound(DIGI_AUTODETECT, MIDI_AUTODETECT, nullptr);
   set_color_depth(8);
   if (set_gfx_mode(GFX_AUTODETECT_WINDOWED, 640 * scale, 480 * scale, 0, 0) != 0) return 1;
+  // The benchmark starts the game's loop beside this one at this word.
+  std::printf("ready\n");
+  std::fflush(stdout);
   const double cpuStart = cpuSeconds();
   const long start = nowNanos();
   for (long due = start + kRetraceNanos; due - start < seconds * kNanosPerSecond; due += kRetraceNanos) {

@@ -16,9 +16,9 @@
 
 #include "bench/cpu_seconds.h"
 #include "bench/first_frame.h"
-#include "game_host.h"
 #include "globals.h"
 #include "platform/display.h"
+#include "platform/startup.h"
 #include "platform/waits.h"
 
 #include <xalleg.h>
@@ -177,21 +177,39 @@ void measurePresents() {
   openAtScale(1);
 }
 
-// The floor program's CPU at this scale, run for as long as the game's loops.
-double floorCpuPercent(int scale) {
-  const std::string command = std::string(HERDTREK_FLOOR) + " " + std::to_string(scale) + " " +
-                              std::to_string(kRunSeconds) + " 2>/dev/null";
-  FILE* pipe = popen(command.c_str(), "r");
-  if (!pipe) return -1;
-  double percent = -1;
-  if (std::fscanf(pipe, "%lf", &percent) != 1) percent = -1;
-  pclose(pipe);
-  return percent;
-}
+// The floor program at this scale, running beside the game's loop for as
+// long: both see the same machine, whatever else it is doing meanwhile.
+class FloorBeside {
+ public:
+  explicit FloorBeside(int scale) {
+    const std::string command = std::string(HERDTREK_FLOOR) + " " + std::to_string(scale) + " " +
+                                std::to_string(kRunSeconds) + " 2>/dev/null";
+    pipe_ = popen(command.c_str(), "r");
+    char word[16] = {};
+    if (pipe_ && std::fscanf(pipe_, "%15s", word) != 1) word[0] = 0;
+    ready_ = std::string(word) == "ready";
+  }
+  FloorBeside(const FloorBeside&) = delete;
+  FloorBeside& operator=(const FloorBeside&) = delete;
+  ~FloorBeside() {
+    if (pipe_) pclose(pipe_);
+  }
+
+  // Its share of a core, once it has run; negative when it could not.
+  double cpuPercent() {
+    double percent = -1;
+    if (!ready_ || std::fscanf(pipe_, "%lf", &percent) != 1) percent = -1;
+    return percent;
+  }
+
+ private:
+  FILE* pipe_ = nullptr;
+  bool ready_ = false;
+};
 
 void addAgainstFloor(const std::string& what, double game, double floor) {
   figures.push_back({what + ", against the floor program's " + std::to_string(floor).substr(0, 4) +
-                         " %",
+                         " % beside it",
                      game / floor, "<= 1.25", floor > 0 && game / floor <= kMaxCpuToFloor});
 }
 
@@ -245,16 +263,22 @@ double measureTitleLoop(const std::string& at) {
   return 100 * cpu / wall;
 }
 
-// The game's own loops at 1 x and 2 x beside the floor program at the same size.
+// The game's own loops at 1 x and 2 x, each beside the floor program at the
+// same size.
 void measureCpuAgainstFloor() {
   for (int s = 1; s <= 2; s++) {
     openAtScale(s);
     const std::string at = " at " + std::to_string(s) + " x";
-    const double walking = measurePlayLoop(at);
-    const double title = measureTitleLoop(at);
-    const double floor = floorCpuPercent(s);
-    addAgainstFloor("CPU while the cow walks" + at, walking, floor);
-    addAgainstFloor("CPU on the title screen" + at, title, floor);
+    {
+      FloorBeside floor(s);
+      const double walking = measurePlayLoop(at);
+      addAgainstFloor("CPU while the cow walks" + at, walking, floor.cpuPercent());
+    }
+    {
+      FloorBeside floor(s);
+      const double title = measureTitleLoop(at);
+      addAgainstFloor("CPU on the title screen" + at, title, floor.cpuPercent());
+    }
   }
 }
 
@@ -271,8 +295,14 @@ int main(int argc, char** argv) {
   // Started before the library is up here, so both do not share a screen.
   const StartFigures start = measureStart(HERDTREK_BINARY, ".");
 
-  if (const char* why = startGameHost(DIGI_AUTODETECT, MIDI_AUTODETECT)) {
-    std::fprintf(stderr, "herdtrek-bench: %s\n", why);
+  // Started as the player's game is, with every service it runs beside its
+  // loops: their cost is the game's too.
+  StartupPlan plan;
+  plan.soundRequired = false;
+  plan.display.scale = 1;
+  plan.playerRun = true;
+  if (const auto failure = startPlatform(plan)) {
+    std::fprintf(stderr, "herdtrek-bench: %s", failure->message.c_str());
     return 1;
   }
 

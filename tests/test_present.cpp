@@ -35,13 +35,14 @@ TEST(Present, AWalkingFrameSendsTheCowNotTheRoom) {
   EXPECT_EQ(lastPresentSent().pixels, 0) << "nothing changed, nothing is sent";
   ASSERT_TRUE(windowHoldsThePicture());
 
-  int framesSent = 0;
+  int framesSent = 0, framesCompared = 0;
   long most = 0;
   bool nearTheCow = true, windowRight = true;
   useInstantWaits([&](WaitKind kind) {
     if (kind != WaitKind::Retrace) return;
     presentPicture();
     const PresentSent sent = lastPresentSent();
+    if (sent.looked == Drawn::Anywhere) framesCompared++;
     if (sent.pixels == 0) return;
     framesSent++;
     most = std::max(most, sent.pixels);
@@ -57,6 +58,7 @@ TEST(Present, AWalkingFrameSendsTheCowNotTheRoom) {
     drawWorm();
   }
   EXPECT_GT(framesSent, 30);
+  EXPECT_EQ(framesCompared, 0) << "the room's copy marks what it changed";
   EXPECT_LE(most, kMostForAWalkingFrame);
   EXPECT_TRUE(nearTheCow);
   EXPECT_TRUE(windowRight);
@@ -99,13 +101,87 @@ TEST(Present, NothingDrawnMeansNothingCompared) {
   clear_to_color(screen, kColourBlack);
   presentPicture();
   presentPicture();
-  EXPECT_FALSE(lastPresentSent().compared);
+  EXPECT_EQ(lastPresentSent().looked, Drawn::Nothing);
   EXPECT_EQ(lastPresentSent().pixels, 0);
   // Drawing the same pixels again is drawing: the present looks, and finds nothing.
   clear_to_color(screen, kColourBlack);
   presentPicture();
-  EXPECT_TRUE(lastPresentSent().compared);
+  EXPECT_EQ(lastPresentSent().looked, Drawn::Anywhere);
   EXPECT_EQ(lastPresentSent().pixels, 0);
+}
+
+// A copy from memory onto the picture writes and marks only the tiles whose
+// pixels it changed, wherever on the picture it lands.
+TEST(Present, ACopyFromMemorySendsTheTilesItChanged) {
+  BITMAP* room = create_bitmap(kScreenW, kScreenH);
+  struct Copy {
+    const char* name;
+    std::function<void()> copy;
+    long pixels;  // what the present sends
+    int left, top;
+  };
+  const Copy copies[] = {
+      {"the same pixels", [&] { blit(room, screen, 0, 0, 0, 0, kScreenW, kScreenH); }, 0, 0, 0},
+      {"one pixel changed",
+       [&] {
+         putpixel(room, 100, 200, kColourFrame);
+         blit(room, screen, 0, 0, 0, 0, kScreenW, kScreenH);
+       },
+       kTile * kTile, 96, 192},
+      {"two pixels either side of a tile's edge",
+       [&] {
+         putpixel(room, 15, 40, kColourFrame);
+         putpixel(room, 16, 40, kColourFrame);
+         blit(room, screen, 0, 0, 0, 0, kScreenW, kScreenH);
+       },
+       2 * kTile * kTile, 0, 32},
+      {"a part, moved on the picture",
+       [&] {
+         putpixel(room, 3, 3, kColourFrame);
+         blit(room, screen, 0, 0, 250, 120, 40, 40);
+       },
+       kTile * kTile, 240, 112},
+      {"into a sub-bitmap",
+       [&] {
+         putpixel(room, 5, 5, kColourFrame);
+         BITMAP* part = create_sub_bitmap(screen, 300, 200, 40, 40);
+         blit(room, part, 0, 0, 0, 0, 40, 40);
+         destroy_bitmap(part);
+       },
+       kTile * kTile, 304, 192},
+      {"partly off the picture",
+       [&] {
+         putpixel(room, 30, 30, kColourFrame);
+         putpixel(room, 2, 2, kColourFrame);
+         blit(room, screen, 0, 0, -10, -10, 100, 100);
+       },
+       kTile * kTile, 16, 16},
+      {"clipped",
+       [&] {
+         putpixel(room, 50, 50, kColourFrame);
+         putpixel(room, 200, 50, kColourFrame);
+         set_clip_rect(screen, 0, 0, 99, kScreenH - 1);
+         blit(room, screen, 0, 0, 0, 0, kScreenW, kScreenH);
+         set_clip_rect(screen, 0, 0, kScreenW - 1, kScreenH - 1);
+       },
+       kTile * kTile, 48, 48},
+  };
+  for (const Copy& c : copies) {
+    clear_to_color(room, kColourBlack);
+    clear_to_color(screen, kColourBlack);
+    presentPicture();
+    c.copy();
+    presentPicture();
+    const PresentSent sent = lastPresentSent();
+    EXPECT_NE(sent.looked, Drawn::Anywhere) << c.name;
+    EXPECT_EQ(sent.pixels, c.pixels) << c.name;
+    if (c.pixels > 0) {
+      EXPECT_EQ(sent.left, c.left) << c.name;
+      EXPECT_EQ(sent.top, c.top) << c.name;
+    }
+    EXPECT_TRUE(windowHoldsThePicture()) << c.name;
+  }
+  destroy_bitmap(room);
 }
 
 // Each way the game draws on its picture, and a few more of the library's:
@@ -150,7 +226,7 @@ TEST(Present, EveryKindOfDrawingIsSent) {
     presentPicture();
     d.draw();
     presentPicture();
-    EXPECT_TRUE(lastPresentSent().compared) << d.name;
+    EXPECT_NE(lastPresentSent().looked, Drawn::Nothing) << d.name;
     EXPECT_GT(lastPresentSent().pixels, 0) << d.name;
     EXPECT_TRUE(windowHoldsThePicture()) << d.name;
   }

@@ -3,12 +3,9 @@
 
 #include <algorithm>
 #include <cstring>
+#include <functional>
 
 namespace {
-
-// Small enough that a walking cow stays a cow-sized region, large enough
-// that a full-picture change is a handful of rectangles.
-constexpr int kTile = 16;
 
 bool tileChanged(BITMAP* a, BITMAP* b, int x, int y, int w, int h) {
   for (int row = y; row < y + h; row++)
@@ -16,31 +13,33 @@ bool tileChanged(BITMAP* a, BITMAP* b, int x, int y, int w, int h) {
   return false;
 }
 
-// Most of a band of rows is usually unchanged: whole rows compare fastest.
-bool bandChanged(BITMAP* a, BITMAP* b, int y, int h) {
-  return tileChanged(a, b, 0, y, a->w, h);
-}
+// Whether anything in a row of tiles changed, and which of its tiles did.
+struct TileRow {
+  std::function<bool(int row)> any;
+  std::function<bool(int column, int row)> tile;
+};
 
-}  // namespace
-
-std::vector<Region> changedRegions(BITMAP* picture, BITMAP* presented) {
-  std::vector<Region> done;
-  std::vector<Region> open;  // rectangles that the previous tile row extended
-  for (int y = 0; y < picture->h; y += kTile) {
-    const int h = std::min(kTile, picture->h - y);
-    std::vector<Region> runs;
-    const bool changed = bandChanged(picture, presented, y, h);
-    for (int x = 0; changed && x < picture->w; x += kTile) {
-      const int w = std::min(kTile, picture->w - x);
-      if (!tileChanged(picture, presented, x, y, w, h)) continue;
+// Runs of changed tiles along each row, each run grown downwards while the
+// row below has a run of exactly its width.
+std::vector<Rect> joinTiles(const TileRow& changed) {
+  std::vector<Rect> done;
+  std::vector<Rect> open;  // rectangles that the previous tile row extended
+  for (int row = 0; row < kTilesDown; row++) {
+    const int y = row * kTile;
+    const int h = std::min(kTile, kScreenH - y);
+    std::vector<Rect> runs;
+    const bool any = changed.any(row);
+    for (int column = 0; any && column < kTilesAcross; column++) {
+      const int x = column * kTile;
+      const int w = std::min(kTile, kScreenW - x);
+      if (!changed.tile(column, row)) continue;
       if (!runs.empty() && runs.back().x + runs.back().w == x)
         runs.back().w += w;
       else
         runs.push_back({x, y, w, h});
     }
-    // A run exactly below an open rectangle grows it; the others start anew.
-    std::vector<Region> next;
-    for (Region run : runs) {
+    std::vector<Rect> next;
+    for (Rect run : runs) {
       for (auto it = open.begin(); it != open.end(); ++it) {
         if (it->x == run.x && it->w == run.w) {
           run = {it->x, it->y, it->w, it->h + run.h};
@@ -57,7 +56,37 @@ std::vector<Region> changedRegions(BITMAP* picture, BITMAP* presented) {
   return done;
 }
 
-void scaleRegion(BITMAP* from, BITMAP* to, const Region& r, int s) {
+int rowHeight(int row) { return std::min(kTile, kScreenH - row * kTile); }
+
+}  // namespace
+
+std::vector<Rect> changedRegions(BITMAP* picture, BITMAP* presented) {
+  return joinTiles({
+      // Most of a row of tiles is usually unchanged: whole rows compare fastest.
+      [&](int row) {
+        return tileChanged(picture, presented, 0, row * kTile, kScreenW, rowHeight(row));
+      },
+      [&](int column, int row) {
+        const int x = column * kTile;
+        return tileChanged(picture, presented, x, row * kTile, std::min(kTile, kScreenW - x),
+                           rowHeight(row));
+      },
+  });
+}
+
+std::vector<Rect> markedRegions(const TileMarks& marks) {
+  if (!marks.any()) return {};
+  return joinTiles({
+      [&](int row) {
+        for (int column = 0; column < kTilesAcross; column++)
+          if (marks.marked(column, row)) return true;
+        return false;
+      },
+      [&](int column, int row) { return marks.marked(column, row); },
+  });
+}
+
+void scaleRegion(BITMAP* from, BITMAP* to, const Rect& r, int s) {
   for (int y = r.y; y < r.y + r.h; y++) {
     const unsigned char* source = from->line[y] + r.x;
     unsigned char* first = to->line[y * s] + r.x * s;

@@ -1,20 +1,45 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// Which parts of a picture changed since it was last presented: the picture
-// is compared tile by tile with its presented copy, and neighbouring changed
-// tiles are joined into rectangles.
+// Which parts of a picture changed since it was last presented, in 16 x 16
+// tiles: found by comparing the picture with its presented copy, or marked
+// while the game drew. Neighbouring changed tiles are joined into rectangles.
 #pragma once
 
 #include <allegro.h>
 
+#include <bitset>
 #include <vector>
 
-struct Region {
+#include "globals.h"
+
+struct Rect {
   int x, y, w, h;
 };
 
-// Both bitmaps are 8-bit memory bitmaps of the same size.
-std::vector<Region> changedRegions(BITMAP* picture, BITMAP* presented);
+// Small enough that a walking cow stays a cow-sized region, large enough
+// that a full-picture change is a handful of rectangles.
+constexpr int kTile = 16;
+constexpr int kTilesAcross = (kScreenW + kTile - 1) / kTile;
+constexpr int kTilesDown = (kScreenH + kTile - 1) / kTile;
+
+// The tiles of the picture that drawing changed.
+class TileMarks {
+ public:
+  void mark(int x, int y) { tiles_.set(index(x / kTile, y / kTile)); }
+  bool marked(int column, int row) const { return tiles_.test(index(column, row)); }
+  bool any() const { return tiles_.any(); }
+  void clear() { tiles_.reset(); }
+
+ private:
+  static int index(int column, int row) { return row * kTilesAcross + column; }
+  std::bitset<kTilesAcross * kTilesDown> tiles_;
+};
+
+// Both bitmaps are 8-bit memory bitmaps of the picture's size.
+std::vector<Rect> changedRegions(BITMAP* picture, BITMAP* presented);
+
+// The marked tiles as rectangles, in the same shapes a compare would give.
+std::vector<Rect> markedRegions(const TileMarks& marks);
 
 // Copies `r` of an 8-bit `from` into `to` at s times the size, each pixel an
 // s x s square, at (r.x·s, r.y·s).
-void scaleRegion(BITMAP* from, BITMAP* to, const Region& r, int s);
+void scaleRegion(BITMAP* from, BITMAP* to, const Rect& r, int s);

@@ -103,7 +103,7 @@ void switchDisplay() {
   if (current.remember) rememberDisplayChoice({current.fullscreen, current.scale});
 }
 
-void send(const Region& r) {
+void send(const Rect& r) {
   const int s = geometry.scale;
   if (s == 1) {
     blit(picture, realScreen, r.x, r.y, geometry.originX + r.x, geometry.originY + r.y, r.w, r.h);
@@ -165,16 +165,25 @@ void presentPicture() {
     switchDisplay();
   }
   sent = PresentSent{0, 0, kScreenW, kScreenH, -1, -1};
-  const bool drawn = takeDrawn();
+  TileMarks marks;
+  const Drawn drawn = takeDrawn(marks);
   if (sendAll) {
     sendAll = false;
     send({0, 0, kScreenW, kScreenH});
     return;
   }
+  sent.looked = drawn;
   // Reading both pictures costs more than anything else a present does.
-  if (!drawn) return;
-  sent.compared = true;
-  for (const Region& r : changedRegions(picture, presented)) send(r);
+  switch (drawn) {
+    case Drawn::Nothing:
+      return;
+    case Drawn::InMarkedTiles:
+      for (const Rect& r : markedRegions(marks)) send(r);
+      return;
+    case Drawn::Anywhere:
+      for (const Rect& r : changedRegions(picture, presented)) send(r);
+      return;
+  }
 }
 
 void requestDisplaySwitch() { switchRequested = 1; }

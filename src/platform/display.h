@@ -10,6 +10,8 @@
 
 #include <allegro.h>
 
+#include "platform/picture_watch.h"
+
 struct DisplayChoice {
   bool fullscreen = false;
   int scale = 0;          // the window's scale; 0 = the largest that fits the desktop
@@ -52,7 +54,7 @@ struct PresentSent {
   int regions = 0;
   long pixels = 0;                      // counted in picture pixels, before scaling
   int left = 0, top = 0, right = -1, bottom = -1;  // the box around all of it
-  bool compared = false;  // whether it looked for changes: not when nothing was drawn
+  Drawn looked = Drawn::Nothing;  // where it looked for changes: nowhere when nothing was drawn
 };
 PresentSent lastPresentSent();
 

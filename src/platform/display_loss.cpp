@@ -3,6 +3,7 @@
 
 #include <allegro.h>
 #include <xalleg.h>
+#include <poll.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -14,10 +15,13 @@ namespace {
 constexpr const char kLostLine[] = "herdTrek: lost the connection to the display\n";
 constexpr int kLostStatus = 1;
 
-// How often the watcher looks, and how long a destroyed window may stay the
-// library's before it counts as lost (the library makes a new one when the
-// graphics mode changes, and forgets the old one a moment after).
-constexpr auto kLookEvery = std::chrono::milliseconds(100);
+// How long the watcher sleeps when all is well (it wakes at once when the
+// server ends or the window is destroyed), how often it looks while a window
+// is missing, and how long a destroyed window may stay the library's before
+// it counts as lost (the library makes a new one when the graphics mode
+// changes, and forgets the old one a moment after).
+constexpr int kQuietLookMs = 1000;
+constexpr int kMissingLookMs = 100;
 constexpr auto kGrace = std::chrono::milliseconds(300);
 
 // The watcher's own connection: its errors say only that the window it asked
@@ -56,33 +60,51 @@ int onError(Display* display, XErrorEvent* error) {
 // The window the library draws in, or None between graphics modes.
 Window gameWindow() { return gfx_driver ? _xwin.window : None; }
 
-// Asks the server about the window on the watcher's connection; false when
-// it no longer exists.
-bool stillThere(Window window) {
+// Asks the server to tell the watcher when `window` is destroyed; false when
+// it is gone already.
+bool listenTo(Window window) {
   ownRequestFailed = 0;
-  XWindowAttributes attributes;
-  XGetWindowAttributes(own, window, &attributes);
+  XSelectInput(own, window, StructureNotifyMask);
   XSync(own, False);
   return !ownRequestFailed;
 }
 
+// Whether the server said `window` was destroyed. A server that has ended
+// ends the run from in here, through the connection's I/O error.
+bool heardDestroyed(Window window) {
+  bool destroyed = false;
+  while (XPending(own)) {
+    XEvent event;
+    XNextEvent(own, &event);
+    if (event.type == DestroyNotify && event.xdestroywindow.window == window) destroyed = true;
+  }
+  return destroyed;
+}
+
+void sleepUntilTheServerSpeaks(int ms) {
+  pollfd connection{ConnectionNumber(own), POLLIN, 0};
+  poll(&connection, 1, ms);
+}
+
 void watch() {
   using Clock = std::chrono::steady_clock;
-  Window missing = None;
+  Window listening = None;  // the window whose end the server will tell of
+  Window missing = None;    // destroyed, but still the library's
   Clock::time_point missingSince;
+  const auto missingNow = [&](Window window) {
+    missing = window;
+    missingSince = Clock::now();
+  };
   for (;;) {
-    std::this_thread::sleep_for(kLookEvery);
     const Window window = gameWindow();
-    if (window == None || stillThere(window)) {
-      missing = None;
-      continue;
+    if (window != None && window != listening) {
+      listening = window;
+      if (!listenTo(window)) missingNow(window);
     }
-    if (window != missing) {
-      missing = window;
-      missingSince = Clock::now();
-    } else if (Clock::now() - missingSince > kGrace) {
-      endForLostDisplay();
-    }
+    if (heardDestroyed(listening) && missing != listening) missingNow(listening);
+    if (missing != None && gameWindow() != missing) missing = None;
+    if (missing != None && Clock::now() - missingSince > kGrace) endForLostDisplay();
+    sleepUntilTheServerSpeaks(missing != None || window == None ? kMissingLookMs : kQuietLookMs);
   }
 }
 

@@ -1,13 +1,17 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/picture_watch.h"
 
+#include <algorithm>
+#include <cstdint>
+#include <cstring>
 #include <type_traits>
 
 namespace {
 
 GFX_VTABLE library;   // the routines the bitmap came with
-GFX_VTABLE watching;  // the same, each raising the flag first
-bool drawn = true;
+GFX_VTABLE watching;  // the same, each noting that it drew first
+bool drawnAnywhere = true;
+TileMarks marked;
 
 template <typename Routine>
 struct Watched;
@@ -16,7 +20,7 @@ template <typename R, typename... Args>
 struct Watched<R (*)(Args...)> {
   template <R (*GFX_VTABLE::*routine)(Args...)>
   static R call(Args... args) {
-    drawn = true;
+    drawnAnywhere = true;
     return (library.*routine)(args...);
   }
 };
@@ -25,6 +29,44 @@ template <auto routine>
 void watch() {
   using Routine = std::remove_reference_t<decltype(library.*routine)>;
   if (library.*routine) watching.*routine = &Watched<Routine>::template call<routine>;
+}
+
+// Whether n bytes differ; a whole tile's row is two words.
+bool spanDiffers(const unsigned char* a, const unsigned char* b, int n) {
+  if (n != kTile) return std::memcmp(a, b, n) != 0;
+  std::uint64_t a0, a1, b0, b1;
+  std::memcpy(&a0, a, 8);
+  std::memcpy(&a1, a + 8, 8);
+  std::memcpy(&b0, b, 8);
+  std::memcpy(&b1, b + 8, 8);
+  return ((a0 ^ b0) | (a1 ^ b1)) != 0;
+}
+
+// A copy from another memory bitmap of the same depth; the library has
+// clipped it to `dest` already. Where a row is unchanged, which is nearly
+// everywhere while the cow walks, reading it is all the copy costs.
+void copyChangedTiles(BITMAP* source, BITMAP* dest, int sx, int sy, int dx, int dy, int w, int h) {
+  if (!is_memory_bitmap(source)) {
+    drawnAnywhere = true;
+    library.blit_to_self(source, dest, sx, sy, dx, dy, w, h);
+    return;
+  }
+  // A sub-bitmap of the picture writes into the picture at its offset.
+  const int left = dest->x_ofs + dx;
+  for (int row = 0; row < h; row++) {
+    const unsigned char* from = source->line[sy + row] + sx;
+    unsigned char* to = dest->line[dy + row] + dx;
+    if (std::memcmp(from, to, w) == 0) continue;
+    const int y = dest->y_ofs + dy + row;
+    for (int x = 0; x < w;) {
+      const int span = std::min(w - x, kTile - (left + x) % kTile);
+      if (spanDiffers(from + x, to + x, span)) {
+        std::memcpy(to + x, from + x, span);
+        marked.mark(left + x, y);
+      }
+      x += span;
+    }
+  }
 }
 
 // Every routine that writes pixels. Left out are only those that read, clip,
@@ -89,8 +131,9 @@ void watchDrawing(BITMAP* bitmap) {
   library = *bitmap->vtable;
   watching = library;
   watchEveryDrawingRoutine();
+  if (library.color_depth == 8) watching.blit_to_self = copyChangedTiles;
   bitmap->vtable = &watching;
-  drawn = true;
+  drawnAnywhere = true;
 }
 
 // The library's stretches write their rows without the table; their calls
@@ -105,25 +148,29 @@ void __real_stretch_sprite(BITMAP* bmp, BITMAP* sprite, int x, int y, int w, int
 
 void __wrap_stretch_blit(BITMAP* source, BITMAP* dest, int sx, int sy, int sw, int sh, int dx,
                          int dy, int dw, int dh) {
-  if (dest->vtable == &watching) drawn = true;
+  if (dest->vtable == &watching) drawnAnywhere = true;
   __real_stretch_blit(source, dest, sx, sy, sw, sh, dx, dy, dw, dh);
 }
 
 void __wrap_masked_stretch_blit(BITMAP* source, BITMAP* dest, int sx, int sy, int sw, int sh,
                                 int dx, int dy, int dw, int dh) {
-  if (dest->vtable == &watching) drawn = true;
+  if (dest->vtable == &watching) drawnAnywhere = true;
   __real_masked_stretch_blit(source, dest, sx, sy, sw, sh, dx, dy, dw, dh);
 }
 
 void __wrap_stretch_sprite(BITMAP* bmp, BITMAP* sprite, int x, int y, int w, int h) {
-  if (bmp->vtable == &watching) drawn = true;
+  if (bmp->vtable == &watching) drawnAnywhere = true;
   __real_stretch_sprite(bmp, sprite, x, y, w, h);
 }
 
 }  // extern "C"
 
-bool takeDrawn() {
-  const bool was = drawn;
-  drawn = false;
+Drawn takeDrawn(TileMarks& marks) {
+  marks = marked;
+  const Drawn was = drawnAnywhere ? Drawn::Anywhere
+                    : marked.any() ? Drawn::InMarkedTiles
+                                   : Drawn::Nothing;
+  drawnAnywhere = false;
+  marked.clear();
   return was;
 }
