@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // herdtrek-bench, run in the game folder on an X display (scripts/bench does
 // both): Google Benchmark times the frame and the collision tests, then the
-// real play loop and title loop run for ten seconds each with the real
-// retrace, and the real binary is started once; one table gives every figure
-// beside its goal.
+// real play loop and title loop run three times for ten seconds each with the
+// real retrace, each time beside the floor program, and the real binary is
+// started once; one table gives every figure beside its goal.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -40,6 +40,9 @@ constexpr double kMaxCollisionPercentOfFrame = 1.0;
 constexpr double kMaxFirstFrameMs = 300.0;
 constexpr double kMaxPeakRssMb = 64.0;
 constexpr double kMaxCpuToFloor = 1.25;
+// Each CPU figure is the middle of this many runs, each beside a floor program
+// of its own: one run on a shared machine strays by a tenth of the ratio.
+constexpr int kCpuRuns = 3;
 constexpr int kLargestBenchScale = 4;
 constexpr int kPresentFrames = 300;
 constexpr int kFloorY = 300;  // the bench room: a flat floor between two walls
@@ -207,13 +210,15 @@ class FloorBeside {
   bool ready_ = false;
 };
 
-void addAgainstFloor(const std::string& what, double game, double floor) {
-  figures.push_back({what + ", against the floor program's " + std::to_string(floor).substr(0, 4) +
-                         " % beside it",
-                     game / floor, "<= 1.25", floor > 0 && game / floor <= kMaxCpuToFloor});
-}
+// What one run of a loop gives.
+struct LoopRun {
+  double stepsPerSecond = 0;
+  double offsetP99Ms = 0;  // the 99th percentile distance of a frame from 16.67 ms
+  double cpuPercent = 0;
+  double floorPercent = -1;  // the floor program's, beside it
+};
 
-double measurePlayLoop(const std::string& at) {
+LoopRun measurePlayLoop() {
   useRealWaits();
   setUpWalkingCow();
   std::vector<double> intervals;
@@ -235,18 +240,14 @@ double measurePlayLoop(const std::string& at) {
   std::vector<double> offsets;
   for (double i : intervals) offsets.push_back(std::fabs(i - kFrameMs));
   std::sort(offsets.begin(), offsets.end());
-  const double p99 = offsets[offsets.size() * 99 / 100];
-  const double rate = steps / wall;
-  figures.push_back({"play loop steps per second" + at, rate, "60 +- 0.5 %",
-                     std::fabs(rate - kStepsPerSecond) <= kStepRateTolerance});
-  figures.push_back({"frame interval" + at + ", 99th pct. distance from 16.67 ms (ms)", p99, "<= 2",
-                     p99 <= kMaxFrameOffsetMs});
-  figures.push_back({"CPU while the cow walks" + at + " (% of a core)", 100 * cpu / wall, "<= 5",
-                     100 * cpu / wall <= kMaxCpuPercent});
-  return 100 * cpu / wall;
+  LoopRun run;
+  run.stepsPerSecond = steps / wall;
+  run.offsetP99Ms = offsets[offsets.size() * 99 / 100];
+  run.cpuPercent = 100 * cpu / wall;
+  return run;
 }
 
-double measureTitleLoop(const std::string& at) {
+LoopRun measureTitleLoop() {
   useRealWaits();
   set_pallete(static_cast<RGB*>(game_imgdat[kGamePalette].dat));
   setupWorm();
@@ -258,9 +259,52 @@ double measureTitleLoop(const std::string& at) {
   }
   const double cpu = cpuSeconds() - cpuStart;
   const double wall = seconds(Clock::now() - start);
-  figures.push_back({"CPU on the title screen" + at + " (% of a core)", 100 * cpu / wall, "<= 5",
-                     100 * cpu / wall <= kMaxCpuPercent});
-  return 100 * cpu / wall;
+  LoopRun run;
+  run.cpuPercent = 100 * cpu / wall;
+  return run;
+}
+
+// The loop run kCpuRuns times, each beside a floor program of its own.
+std::vector<LoopRun> runBesideTheFloor(int scale, LoopRun (*loop)()) {
+  std::vector<LoopRun> runs;
+  for (int i = 0; i < kCpuRuns; i++) {
+    FloorBeside floor(scale);
+    LoopRun run = loop();
+    run.floorPercent = floor.cpuPercent();
+    runs.push_back(run);
+  }
+  return runs;
+}
+
+// The middle of the runs' values of one figure, and all of them as text.
+struct Middle {
+  double value;
+  std::string all;
+};
+
+Middle middleOf(const std::vector<LoopRun>& runs, double (*figure)(const LoopRun&)) {
+  std::vector<double> values;
+  for (const LoopRun& run : runs) values.push_back(figure(run));
+  std::sort(values.begin(), values.end());
+  std::string all;
+  for (double v : values) {
+    char text[16];
+    std::snprintf(text, sizeof text, "%.2f", v);
+    all += (all.empty() ? "" : ", ") + std::string(text);
+  }
+  return {values[values.size() / 2], all};
+}
+
+double againstTheFloor(const LoopRun& run) {
+  return run.floorPercent > 0 ? run.cpuPercent / run.floorPercent : HUGE_VAL;
+}
+
+void addCpuRows(const std::string& what, const std::vector<LoopRun>& runs) {
+  const Middle cpu = middleOf(runs, [](const LoopRun& r) { return r.cpuPercent; });
+  figures.push_back({what + " (% of a core)", cpu.value, "<= 5", cpu.value <= kMaxCpuPercent});
+  const Middle ratio = middleOf(runs, againstTheFloor);
+  figures.push_back({what + ", against the floor program beside it (middle of " + ratio.all + ")",
+                     ratio.value, "<= 1.25", ratio.value <= kMaxCpuToFloor});
 }
 
 // The game's own loops at 1 x and 2 x, each beside the floor program at the
@@ -269,16 +313,15 @@ void measureCpuAgainstFloor() {
   for (int s = 1; s <= 2; s++) {
     openAtScale(s);
     const std::string at = " at " + std::to_string(s) + " x";
-    {
-      FloorBeside floor(s);
-      const double walking = measurePlayLoop(at);
-      addAgainstFloor("CPU while the cow walks" + at, walking, floor.cpuPercent());
-    }
-    {
-      FloorBeside floor(s);
-      const double title = measureTitleLoop(at);
-      addAgainstFloor("CPU on the title screen" + at, title, floor.cpuPercent());
-    }
+    const std::vector<LoopRun> walking = runBesideTheFloor(s, measurePlayLoop);
+    const double rate = middleOf(walking, [](const LoopRun& r) { return r.stepsPerSecond; }).value;
+    figures.push_back({"play loop steps per second" + at, rate, "60 +- 0.5 %",
+                       std::fabs(rate - kStepsPerSecond) <= kStepRateTolerance});
+    const double p99 = middleOf(walking, [](const LoopRun& r) { return r.offsetP99Ms; }).value;
+    figures.push_back({"frame interval" + at + ", 99th pct. distance from 16.67 ms (ms)", p99,
+                       "<= 2", p99 <= kMaxFrameOffsetMs});
+    addCpuRows("CPU while the cow walks" + at, walking);
+    addCpuRows("CPU on the title screen" + at, runBesideTheFloor(s, measureTitleLoop));
   }
 }
 
