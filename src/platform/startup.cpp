@@ -12,6 +12,7 @@
 #include "platform/gamepad.h"
 #include "platform/keyboard_quirks.h"
 #include "platform/options.h"
+#include "platform/stop_signals.h"
 #include "platform/waits.h"
 
 namespace {
@@ -76,6 +77,7 @@ void installWindowServices(const StartupPlan& plan) {
 std::optional<StartupFailure> startPlatform(const StartupPlan& plan) {
   std::string why;
   if (!startLibrary(why)) return StartupFailure{1, line("herdTrek: cannot start the game library", why)};
+  installStopSignals();
   if (plan.scaleAsked > largestWindowScale()) {
     int w = 0, h = 0;
     get_desktop_resolution(&w, &h);

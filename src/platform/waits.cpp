@@ -12,6 +12,7 @@
 #include "platform/display.h"
 #include "platform/gamepad.h"
 #include "platform/startup.h"
+#include "platform/stop_signals.h"
 
 namespace {
 
@@ -46,6 +47,7 @@ void sleepUntil(const timespec& when) {
 void onCloseButton() { closeRequested = 1; }
 
 void endRunIfClosed() {
+  endRunIfStopped();
   if (closeRequested) std::exit(endWithFarewell());
 }
 
