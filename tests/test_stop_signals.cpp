@@ -8,38 +8,33 @@
 
 #include <signal.h>
 
-#include <chrono>
 #include <string>
 #include <vector>
 
 #include "support/game_process.h"
-#include "support/harness.h"
-#include "support/window_capture.h"
+#include "support/timed_run.h"
 
 namespace {
-
-using Clock = std::chrono::steady_clock;
 
 constexpr double kRunSeconds = 60;
 constexpr double kEndWithinSeconds = 2;
 constexpr const char* kLibraryHandlerLine = "Shutting down Allegro";
 
+// Each moment ends with the signal: its step without a key. The opening at
+// several points of its zooms and flights, the title screen, a room in play,
+// and the quit fade: everywhere the game presents often.
 struct Moment {
   const char* name;
-  double afterWindow;       // seconds after the window shows
-  bool fromTheTitle;        // counted from the title screen instead
-  const char* key;          // typed at the title first, or nullptr
+  std::vector<TimedStep> steps;
 };
 
-// The opening at several points of its zooms and flights, the title screen,
-// a room in play, and the quit fade: everywhere the game presents often.
-constexpr Moment kMoments[] = {
-    {"OpeningEarly", 0.3, false, nullptr},
-    {"OpeningZoom", 1.1, false, nullptr},
-    {"OpeningLate", 2.3, false, nullptr},
-    {"TitleScreen", 0.8, true, nullptr},
-    {"Play", 3.0, true, "F2"},
-    {"QuitFade", 0.2, true, "Escape"},
+const Moment kMoments[] = {
+    {"OpeningEarly", {{0.3, nullptr}}},
+    {"OpeningZoom", {{1.1, nullptr}}},
+    {"OpeningLate", {{2.3, nullptr}}},
+    {"TitleScreen", {{0, kUntilTheTitle}, {0.8, nullptr}}},
+    {"Play", {{0, kUntilTheTitle}, {0.5, "F2"}, {3.0, nullptr}}},
+    {"QuitFade", {{0, kUntilTheTitle}, {0.5, "Escape"}, {0.5, "y"}, {0.2, nullptr}}},
 };
 
 struct StopCase {
@@ -69,33 +64,14 @@ TEST_P(StopSignal, EndsTheGameByThatSignalAtOnce) {
   GameLaunch launch = launchOn(display, {"patches.dat"});
   launch.timeoutSeconds = kRunSeconds;
   launch.pollSeconds = 0.05;
-
-  std::string window;
-  Clock::time_point due{}, sentAt{};
-  bool reachedTitle = true;
-  launch.drive = [&](pid_t pid) {
-    if (sentAt != Clock::time_point{}) return;
-    if (window.empty()) window = findGameWindow(display.name());
-    if (window.empty()) return;
-    if (due == Clock::time_point{}) {
-      if (c.moment.fromTheTitle) {
-        reachedTitle = reachesTheTitle(display.name(), window);
-        if (c.moment.key) typeKeys(display.name(), window, {c.moment.key});
-        if (c.moment.key && std::string(c.moment.key) == "Escape")
-          typeKeys(display.name(), window, {"y"});
-      }
-      due = Clock::now() + std::chrono::milliseconds(int(1000 * c.moment.afterWindow));
-    }
-    if (Clock::now() < due) return;
-    sentAt = Clock::now();
-    kill(pid, c.signal);
-  };
-  const GameRun run = runGame(launch);
-  const Clock::time_point ended = Clock::now();
-  EXPECT_TRUE(reachedTitle);
-  ASSERT_NE(sentAt, Clock::time_point{}) << "the signal was never sent; the run said: " << run.out;
+  const TimedRun timed = runTimed(launch, display, c.moment.steps, [&](pid_t pid, const std::string&) {
+    return kill(pid, c.signal) == 0;
+  });
+  const GameRun& run = timed.run;
+  EXPECT_TRUE(timed.reachedTitle);
+  ASSERT_TRUE(timed.eventDone) << "the signal was never sent; the run said: " << run.out;
   ASSERT_FALSE(run.timedOut) << "still running after the signal";
-  EXPECT_LT(std::chrono::duration<double>(ended - sentAt).count(), kEndWithinSeconds);
+  EXPECT_LT(timed.endedAfterEvent, kEndWithinSeconds);
   EXPECT_EQ(run.signal, c.signal);
   EXPECT_EQ(run.err.find(kLibraryHandlerLine), std::string::npos) << run.err;
 }

@@ -1,0 +1,47 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "support/timed_run.h"
+
+#include <chrono>
+
+#include "support/window_capture.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+Clock::time_point secondsFromNow(double seconds) {
+  return Clock::now() + std::chrono::milliseconds(static_cast<int>(1000 * seconds));
+}
+
+}  // namespace
+
+TimedRun runTimed(GameLaunch launch, const PrivateDisplay& display,
+                  const std::vector<TimedStep>& steps,
+                  const std::function<bool(pid_t, const std::string& window)>& event) {
+  TimedRun timed;
+  std::string window;
+  std::size_t next = 0;
+  Clock::time_point due{}, eventAt{};
+  launch.drive = [&](pid_t pid) {
+    if (next >= steps.size()) return;
+    if (window.empty()) window = findGameWindow(display.name());
+    if (window.empty()) return;
+    if (due == Clock::time_point{}) due = secondsFromNow(steps[0].after);
+    if (Clock::now() < due) return;
+    const TimedStep& step = steps[next];
+    if (step.key == kUntilTheTitle) {
+      timed.reachedTitle = timed.reachedTitle && reachesTheTitle(display.name(), window);
+    } else if (step.key) {
+      typeKeys(display.name(), window, {step.key});
+    } else {
+      eventAt = Clock::now();
+      if (!event(pid, window)) return;
+      timed.eventDone = true;
+    }
+    if (++next < steps.size()) due = secondsFromNow(steps[next].after);
+  };
+  timed.run = runGame(launch);
+  if (timed.eventDone)
+    timed.endedAfterEvent = std::chrono::duration<double>(Clock::now() - eventAt).count();
+  return timed;
+}

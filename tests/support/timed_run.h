@@ -1,0 +1,33 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Running the real game by the clock: keys typed at set moments after its
+// window shows, then one event from outside (the reason the test runs it),
+// and how soon after that event the run was over.
+#pragma once
+
+#include <sys/types.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "support/game_process.h"
+
+struct TimedStep {
+  double after;     // seconds after the step before (the first: after the window shows)
+  const char* key;  // an xdotool key name; kUntilTheTitle: until the title shows; nullptr: the event
+};
+inline constexpr const char* kUntilTheTitle = "";
+
+struct TimedRun {
+  GameRun run;
+  bool reachedTitle = true;     // every kUntilTheTitle step saw the title screen
+  bool eventDone = false;
+  double endedAfterEvent = -1;  // seconds from the event to the end of the run
+};
+
+// Runs `launch` on `display` through `steps`. At the step without a key,
+// `event` gets the game's pid and window, again at each poll until it says
+// it is done.
+TimedRun runTimed(GameLaunch launch, const PrivateDisplay& display,
+                  const std::vector<TimedStep>& steps,
+                  const std::function<bool(pid_t, const std::string& window)>& event);
