@@ -17,12 +17,15 @@
 namespace {
 
 constexpr double kRunSeconds = 60;
-constexpr double kEndWithinSeconds = 2;
+// The longest a stop can wait is the rest of a fade, under a second; the
+// hold of the opening's title, which a stop must break, is three.
+constexpr double kEndWithinSeconds = 1.5;
 constexpr const char* kLibraryHandlerLine = "Shutting down Allegro";
 
 // Each moment ends with the signal: its step without a key. The opening at
-// several points of its zooms and flights, the title screen, a room in play,
-// and the quit fade: everywhere the game presents often.
+// several points of its zooms and flights and in the long hold of its title,
+// the title screen, a room in play, the quit fade (which the library runs)
+// and the credits' last wait: wherever the game presents often or sleeps long.
 struct Moment {
   const char* name;
   std::vector<TimedStep> steps;
@@ -32,9 +35,11 @@ const Moment kMoments[] = {
     {"OpeningEarly", {{0.3, nullptr}}},
     {"OpeningZoom", {{1.1, nullptr}}},
     {"OpeningLate", {{2.3, nullptr}}},
+    {"TitleHold", {{0.3, "Escape"}, {0.6, nullptr}}},  // a sleep of three seconds
     {"TitleScreen", {{0, kUntilTheTitle}, {0.8, nullptr}}},
     {"Play", {{0, kUntilTheTitle}, {0.5, "F2"}, {3.0, nullptr}}},
     {"QuitFade", {{0, kUntilTheTitle}, {0.5, "Escape"}, {0.5, "y"}, {0.2, nullptr}}},
+    {"CreditsLastWait", {{0, kUntilTheTitle}, {0.5, "Escape"}, {0.5, "y"}, {7.0, nullptr}}},
 };
 
 struct StopCase {

@@ -38,9 +38,10 @@ timespec now() {
   return t;
 }
 
+// A stop signal breaks the sleep (its handler does not restart calls), and
+// is answered at once, however long the wait was to be.
 void sleepUntil(const timespec& when) {
-  while (clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &when, nullptr) == EINTR) {
-  }
+  while (clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &when, nullptr) == EINTR) endRunIfStopped();
 }
 
 // Called on the library's own thread: only raise the flag.
