@@ -7,11 +7,17 @@
 #include <gtest/gtest.h>
 
 #include <signal.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <sstream>
 
 #include <string>
 #include <vector>
 
 #include "support/game_process.h"
+#include "support/harness.h"
 #include "support/timed_run.h"
 
 namespace {
@@ -79,6 +85,41 @@ TEST_P(StopSignal, EndsTheGameByThatSignalAtOnce) {
   EXPECT_LT(timed.endedAfterEvent, kEndWithinSeconds);
   EXPECT_EQ(run.signal, c.signal);
   EXPECT_EQ(run.err.find(kLibraryHandlerLine), std::string::npos) << run.err;
+}
+
+// A thread of the game other than its main one that takes `signal` (the
+// library's own threads block every signal), or 0 when it has none.
+pid_t anotherThreadTaking(pid_t pid, int signal) {
+  for (const auto& task : std::filesystem::directory_iterator("/proc/" + std::to_string(pid) + "/task")) {
+    const pid_t tid = std::stoi(task.path().filename().string());
+    std::istringstream status(readFile(task.path().string() + "/status"));
+    for (std::string line; std::getline(status, line);) {
+      if (line.rfind("SigBlk:", 0) != 0) continue;
+      const unsigned long long blocked = std::stoull(line.substr(7), nullptr, 16);
+      if (tid != pid && !(blocked & (1ULL << (signal - 1)))) return tid;
+    }
+  }
+  return 0;
+}
+
+// The kernel hands a signal for the process to any thread that takes it, the
+// display watcher's too: the game's own, asleep in its wait, must hear of it
+// all the same.
+TEST(StopSignalToAThread, BreaksTheGamesSleepAllTheSame) {
+  PrivateDisplay display;
+  ASSERT_TRUE(display.ok());
+  GameLaunch launch = launchOn(display, {"patches.dat"});
+  launch.timeoutSeconds = kRunSeconds;
+  launch.pollSeconds = 0.05;
+  const std::vector<TimedStep> inTheTitleHold = {{0.3, "Escape"}, {0.6, nullptr}};
+  const TimedRun timed = runTimed(launch, display, inTheTitleHold, [](pid_t pid, const std::string&) {
+    const pid_t thread = anotherThreadTaking(pid, SIGTERM);
+    return thread > 0 && syscall(SYS_tgkill, pid, thread, SIGTERM) == 0;
+  });
+  ASSERT_TRUE(timed.eventDone) << timed.run.out;
+  ASSERT_FALSE(timed.run.timedOut);
+  EXPECT_LT(timed.endedAfterEvent, kEndWithinSeconds);
+  EXPECT_EQ(timed.run.signal, SIGTERM);
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryPhase, StopSignal, ::testing::ValuesIn(allCases()),

@@ -3,6 +3,8 @@
 
 #include <allegro.h>
 
+#include <pthread.h>
+
 #include <csignal>
 
 namespace {
@@ -10,13 +12,20 @@ namespace {
 constexpr int kStopSignals[] = {SIGTERM, SIGINT, SIGHUP};
 
 volatile std::sig_atomic_t asked = 0;
+pthread_t gameThread;  // the one that sleeps in the waits
 
 void endBy(int signal) {
   std::signal(signal, SIG_DFL);
   std::raise(signal);
 }
 
+// Any thread may be handed the signal; only the game's own can break its
+// sleep, so the signal is passed on to it.
 void onStop(int signal) {
+  if (!pthread_equal(pthread_self(), gameThread)) {
+    pthread_kill(gameThread, signal);
+    return;
+  }
   if (asked) endBy(signal);
   asked = signal;
 }
@@ -24,6 +33,7 @@ void onStop(int signal) {
 }  // namespace
 
 void installStopSignals() {
+  gameThread = pthread_self();
   struct sigaction action = {};
   action.sa_handler = onStop;
   sigemptyset(&action.sa_mask);

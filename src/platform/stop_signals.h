@@ -10,7 +10,8 @@
 // second. A second signal before then stops it at once.
 #pragma once
 
-// Replaces the library's handlers for the three; after allegro_init.
+// Replaces the library's handlers for the three; after allegro_init, on the
+// thread that runs the game.
 void installStopSignals();
 
 // When a stop was asked for: the library shut down, then the run ended by
