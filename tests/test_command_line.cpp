@@ -88,7 +88,9 @@ TEST(CommandLine, AScaleTheDesktopCannotHoldEndsBeforeTheWindow) {
   launch.args = {"--scale", "3"};
   launch.timeoutSeconds = 20;
   bool windowSeen = false;
-  launch.drive = [&](pid_t) { windowSeen = windowSeen || !findGameWindow(display.name(), true).empty(); };
+  launch.drive = [&](pid_t pid) {
+    windowSeen = windowSeen || !findGameWindowOf(display.name(), pid, true).empty();
+  };
   launch.pollSeconds = 0.05;
   const GameRun run = runGame(launch);
   EXPECT_EQ(run.exitStatus, 2);

@@ -46,11 +46,15 @@ GameRun runOnDesktop(Desktop desktop, const std::vector<std::string>& args,
   launch.timeoutSeconds = 90;
   bool done = false;
   const bool fullscreen = !args.empty() && args.back() == "--fullscreen";
-  launch.drive = [&](pid_t) {
+  launch.drive = [&](pid_t pid) {
     if (done) return;
     const std::string window = waitForShownGame(display.name(), fullscreen, desktop.w, desktop.h);
     if (window.empty()) return;
     done = true;
+    // A window names its program, as desktops expect (and tests rely on).
+    if (!fullscreen) {
+      EXPECT_FALSE(findGameWindowOf(display.name(), pid, true).empty());
+    }
     // A window just shown may not have the keyboard yet.
     sleepFor(kSettleSeconds);
     play(display.name(), window);

@@ -2,6 +2,9 @@
 #include "platform/display.h"
 
 #include <allegro/internal/aintern.h>
+#include <unistd.h>
+#include <xalleg.h>
+#include <X11/Xatom.h>
 
 #include <cstdio>
 #include <vector>
@@ -86,8 +89,23 @@ bool openMode(const DisplayChoice& choice) {
   return true;
 }
 
+// Desktops tie a window to its program by the program's pid on the window
+// (a dialog to end a program that hangs, a task list); the library sets none.
+void nameTheWindowsProgram() {
+  const unsigned long pid = static_cast<unsigned long>(getpid());
+  XLOCK();
+  const Atom property = XInternAtom(_xwin.display, "_NET_WM_PID", False);
+  // The library keeps a window of its own for fullscreen.
+  for (const Window window : {_xwin.wm_window, _xwin.fs_window})
+    if (window != None)
+      XChangeProperty(_xwin.display, window, property, XA_CARDINAL, 32, PropModeReplace,
+                      reinterpret_cast<const unsigned char*>(&pid), 1);
+  XUNLOCK();
+}
+
 void afterModeChange() {
   set_window_title(kGameName);
+  nameTheWindowsProgram();
   clear_to_color(realScreen, kColourBlack);
   if (scaled) destroy_bitmap(scaled);
   scaled = geometry.scale > 1 ? create_bitmap(kScreenW * geometry.scale, kScreenH * geometry.scale)

@@ -206,15 +206,28 @@ GameRun runGame(const GameLaunch& launch) {
   return run;
 }
 
-std::string findGameWindow(const std::string& display, bool onlyVisible) {
+namespace {
+
+std::string searchWindows(const std::string& display, const std::string& conditions) {
   std::string ids;
-  runCommand("DISPLAY=" + display + " xdotool search " + (onlyVisible ? "--onlyvisible " : "") +
-                 "--name '^herdTrek$' 2>/dev/null",
+  runCommand("DISPLAY=" + display + " xdotool search --all " + conditions +
+                 " --name '^herdTrek$' 2>/dev/null",
              &ids);
   std::istringstream lines(ids);
   std::string first;
   lines >> first;
   return first;
+}
+
+}  // namespace
+
+std::string findGameWindow(const std::string& display, bool onlyVisible) {
+  return searchWindows(display, onlyVisible ? "--onlyvisible" : "");
+}
+
+std::string findGameWindowOf(const std::string& display, pid_t pid, bool onlyVisible) {
+  return searchWindows(display, std::string(onlyVisible ? "--onlyvisible " : "") + "--pid " +
+                                    std::to_string(pid));
 }
 
 void typeKeys(const std::string& display, const std::string& window,

@@ -60,6 +60,10 @@ GameLaunch launchOn(const PrivateDisplay& display, const std::vector<std::string
 // a visible one, while it is not shown).
 std::string findGameWindow(const std::string& display, bool onlyVisible = false);
 
+// The same, of the game with this pid only: on a server that other runs'
+// games may have reached, the window this run made.
+std::string findGameWindowOf(const std::string& display, pid_t pid, bool onlyVisible = false);
+
 // Focuses the window and types the keys (xdotool key names, e.g. "Escape").
 void typeKeys(const std::string& display, const std::string& window,
               const std::vector<std::string>& keys);
