@@ -51,12 +51,13 @@ GameRun runOnDesktop(Desktop desktop, const std::vector<std::string>& args,
     const std::string window = waitForShownGame(display.name(), fullscreen, desktop.w, desktop.h);
     if (window.empty()) return;
     done = true;
-    // A window names its program, as desktops expect (and tests rely on).
+    // A window just shown may not have the keyboard yet.
+    sleepFor(kSettleSeconds);
+    // A window names its program, as desktops expect (and tests rely on),
+    // a moment after the library has shown it.
     if (!fullscreen) {
       EXPECT_FALSE(findGameWindowOf(display.name(), pid, true).empty());
     }
-    // A window just shown may not have the keyboard yet.
-    sleepFor(kSettleSeconds);
     play(display.name(), window);
     requestWindowClose(display.name(), window);
   };
