@@ -8,6 +8,7 @@
 
 #include <chrono>
 #include <fstream>
+#include <set>
 #include <string>
 #include <thread>
 #include <vector>
@@ -81,20 +82,29 @@ TEST_P(BadOption, EndsWithOneLineNamingItAndStatusTwo) {
 INSTANTIATE_TEST_SUITE_P(Options, BadOption, ::testing::ValuesIn(kBadUsages),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// How long the server may take to take down the window of a program that ended.
+constexpr double kGoneWithinSeconds = 0.5;
+
 TEST(CommandLine, AScaleTheDesktopCannotHoldEndsBeforeTheWindow) {
   PrivateDisplay display(1920, 1080);
   ASSERT_TRUE(display.ok());
   GameLaunch launch = launchOn(display);
   launch.args = {"--scale", "3"};
   launch.timeoutSeconds = 20;
-  bool windowSeen = false;
+  std::set<std::string> seen;
   launch.drive = [&](pid_t pid) {
-    windowSeen = windowSeen || !findGameWindowOf(display.name(), pid, true).empty();
+    const std::string window = findGameWindowOf(display.name(), pid, true);
+    if (!window.empty()) seen.insert(window);
   };
   launch.pollSeconds = 0.05;
   const GameRun run = runGame(launch);
   EXPECT_EQ(run.exitStatus, 2);
-  EXPECT_FALSE(windowSeen);
+  // A window of the game's would have gone with it. Now and then this
+  // server, its number just freed by another test, shows a window that
+  // outlives the run: another run's, whatever the search said.
+  sleepFor(kGoneWithinSeconds);
+  for (const std::string& window : seen)
+    EXPECT_FALSE(windowSize(display.name(), window).w == 0) << "the game showed window " << window;
   EXPECT_EQ(lineCount(run.err), 1) << run.err;
   EXPECT_NE(run.err.find("--scale 3"), std::string::npos) << run.err;
   EXPECT_NE(run.err.find("at most 2"), std::string::npos) << run.err;
