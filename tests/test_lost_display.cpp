@@ -14,7 +14,6 @@
 
 namespace {
 
-constexpr double kRunSeconds = 60;
 // How soon after the loss the game must have ended.
 constexpr double kEndWithinSeconds = 2;
 constexpr const char* kLostLine = "herdTrek: lost the connection to the display\n";
@@ -78,15 +77,12 @@ class LostDisplay : public ::testing::TestWithParam<LossCase> {};
 
 TEST_P(LostDisplay, EndsTheGameAtOnceWithOneLineAndStatus1) {
   const LossCase& c = GetParam();
-  PrivateDisplay display;
-  ASSERT_TRUE(display.ok());
-  GameLaunch launch = launchOn(display, {"patches.dat"});
-  launch.timeoutSeconds = kRunSeconds;
-  launch.pollSeconds = 0.05;
-  const TimedRun timed = runTimed(launch, display, c.phase.steps, [&](pid_t, const std::string& window) {
-    lose(c.loss, display, window);
-    return true;
-  });
+  const TimedRun timed =
+      runTimed(c.phase.steps, [&](PrivateDisplay& display, pid_t, const std::string& window) {
+        lose(c.loss, display, window);
+        return true;
+      });
+  ASSERT_TRUE(timed.displayOk);
   const GameRun& run = timed.run;
   EXPECT_TRUE(timed.reachedTitle);
   ASSERT_TRUE(timed.eventDone) << "the display was never taken away; the run said: " << run.out;

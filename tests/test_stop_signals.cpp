@@ -22,7 +22,6 @@
 
 namespace {
 
-constexpr double kRunSeconds = 60;
 // The longest a stop can wait is the rest of a fade, under a second; the
 // hold of the opening's title, which a stop must break, is three.
 constexpr double kEndWithinSeconds = 1.5;
@@ -70,14 +69,10 @@ class StopSignal : public ::testing::TestWithParam<StopCase> {};
 
 TEST_P(StopSignal, EndsTheGameByThatSignalAtOnce) {
   const StopCase& c = GetParam();
-  PrivateDisplay display;
-  ASSERT_TRUE(display.ok());
-  GameLaunch launch = launchOn(display, {"patches.dat"});
-  launch.timeoutSeconds = kRunSeconds;
-  launch.pollSeconds = 0.05;
-  const TimedRun timed = runTimed(launch, display, c.moment.steps, [&](pid_t pid, const std::string&) {
+  const TimedRun timed = runTimed(c.moment.steps, [&](PrivateDisplay&, pid_t pid, const std::string&) {
     return kill(pid, c.signal) == 0;
   });
+  ASSERT_TRUE(timed.displayOk);
   const GameRun& run = timed.run;
   EXPECT_TRUE(timed.reachedTitle);
   ASSERT_TRUE(timed.eventDone) << "the signal was never sent; the run said: " << run.out;
@@ -106,16 +101,12 @@ pid_t anotherThreadTaking(pid_t pid, int signal) {
 // display watcher's too: the game's own, asleep in its wait, must hear of it
 // all the same.
 TEST(StopSignalToAThread, BreaksTheGamesSleepAllTheSame) {
-  PrivateDisplay display;
-  ASSERT_TRUE(display.ok());
-  GameLaunch launch = launchOn(display, {"patches.dat"});
-  launch.timeoutSeconds = kRunSeconds;
-  launch.pollSeconds = 0.05;
   const std::vector<TimedStep> inTheTitleHold = {{0.3, "Escape"}, {0.6, nullptr}};
-  const TimedRun timed = runTimed(launch, display, inTheTitleHold, [](pid_t pid, const std::string&) {
+  const TimedRun timed = runTimed(inTheTitleHold, [](PrivateDisplay&, pid_t pid, const std::string&) {
     const pid_t thread = anotherThreadTaking(pid, SIGTERM);
     return thread > 0 && syscall(SYS_tgkill, pid, thread, SIGTERM) == 0;
   });
+  ASSERT_TRUE(timed.displayOk);
   ASSERT_TRUE(timed.eventDone) << timed.run.out;
   ASSERT_FALSE(timed.run.timedOut);
   EXPECT_LT(timed.endedAfterEvent, kEndWithinSeconds);

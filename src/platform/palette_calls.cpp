@@ -2,10 +2,7 @@
 #include "platform/palette_calls.h"
 
 #include "platform/display.h"
-#include "platform/stop_signals.h"
 
-// A fade runs inside the library for up to a second, out of reach of the
-// waits; a stop asked for meanwhile is answered as soon as it is over.
 extern "C" {
 
 void __real_set_palette(const RGB* p);
@@ -27,19 +24,16 @@ void __wrap_set_palette_range(const RGB* p, int from, int to, int retracesync) {
 void __wrap_fade_out(int speed) {
   presentPicture();
   __real_fade_out(speed);
-  endRunIfStopped();
 }
 
 void __wrap_fade_in(const RGB* p, int speed) {
   presentPicture();
   __real_fade_in(p, speed);
-  endRunIfStopped();
 }
 
 void __wrap_fade_from(const RGB* source, const RGB* dest, int speed) {
   presentPicture();
   __real_fade_from(source, dest, speed);
-  endRunIfStopped();
 }
 
 }  // extern "C"

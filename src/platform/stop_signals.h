@@ -5,9 +5,9 @@
 // The library's own handlers shut it down inside the signal, which hangs the
 // game for good when the signal lands while a present holds the library's
 // lock. Ours only note the signal and break the wait the game sleeps in; it
-// stops there, or at its next wait, which is never more than a frame away,
-// or at the end of a palette fade, which the library runs for up to a
-// second. A second signal before then stops it at once.
+// stops there, or at its next wait, which is never more than a frame away
+// except after a palette fade, which the library runs for up to a second. A
+// second signal before then stops it at once.
 #pragma once
 
 // Replaces the library's handlers for the three; after allegro_init, on the

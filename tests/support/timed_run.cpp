@@ -9,16 +9,24 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
+// Long enough for the slowest phase a test reaches, the credits' last wait.
+constexpr double kRunSeconds = 60;
+constexpr double kPollSeconds = 0.05;
+
 Clock::time_point secondsFromNow(double seconds) {
   return Clock::now() + std::chrono::milliseconds(static_cast<int>(1000 * seconds));
 }
 
 }  // namespace
 
-TimedRun runTimed(GameLaunch launch, const PrivateDisplay& display,
-                  const std::vector<TimedStep>& steps,
-                  const std::function<bool(pid_t, const std::string& window)>& event) {
+TimedRun runTimed(const std::vector<TimedStep>& steps, const TimedEvent& event) {
   TimedRun timed;
+  PrivateDisplay display;
+  timed.displayOk = display.ok();
+  if (!timed.displayOk) return timed;
+  GameLaunch launch = launchOn(display, {"patches.dat"});
+  launch.timeoutSeconds = kRunSeconds;
+  launch.pollSeconds = kPollSeconds;
   std::string window;
   std::size_t next = 0;
   Clock::time_point due{}, eventAt{};
@@ -35,7 +43,7 @@ TimedRun runTimed(GameLaunch launch, const PrivateDisplay& display,
       typeKeys(display.name(), window, {step.key});
     } else {
       eventAt = Clock::now();
-      if (!event(pid, window)) return;
+      if (!event(display, pid, window)) return;
       timed.eventDone = true;
     }
     if (++next < steps.size()) due = secondsFromNow(steps[next].after);

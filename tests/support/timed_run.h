@@ -19,15 +19,16 @@ struct TimedStep {
 inline constexpr const char* kUntilTheTitle = "";
 
 struct TimedRun {
+  bool displayOk = false;       // the private X server started
   GameRun run;
   bool reachedTitle = true;     // every kUntilTheTitle step saw the title screen
   bool eventDone = false;
   double endedAfterEvent = -1;  // seconds from the event to the end of the run
 };
 
-// Runs `launch` on `display` through `steps`. At the step without a key,
-// `event` gets the game's pid and window, again at each poll until it says
-// it is done.
-TimedRun runTimed(GameLaunch launch, const PrivateDisplay& display,
-                  const std::vector<TimedStep>& steps,
-                  const std::function<bool(pid_t, const std::string& window)>& event);
+// Runs a fresh game folder (without its patch set, which only slows the
+// start) on an X server of its own through `steps`. At the step without a
+// key, `event` gets the server, the game's pid and its window, again at each
+// poll until it says it is done.
+using TimedEvent = std::function<bool(PrivateDisplay&, pid_t, const std::string& window)>;
+TimedRun runTimed(const std::vector<TimedStep>& steps, const TimedEvent& event);
