@@ -6,6 +6,7 @@
 
 #include "globals.h"
 #include "platform/options.h"
+#include "platform/play_state.h"
 #include "platform/settings.h"
 #include "platform/startup.h"
 
@@ -20,6 +21,7 @@ RememberedDisplay chooseDisplay(const CommandLine& line) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  answerInGameWith([] { return level > 0; });
   const CommandLine line = readCommandLine(std::vector<std::string>(argv + 1, argv + argc));
   if (line.ends) return line.status;
 

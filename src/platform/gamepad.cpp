@@ -9,6 +9,7 @@
 #include <cstdio>
 
 #include "globals.h"
+#include "platform/play_state.h"
 
 namespace {
 
@@ -91,7 +92,7 @@ Key keyFor(Does does) {
     case Does::Jump: return {KEY_UP, 0};
     case Does::Down: return {KEY_DOWN, 0};
     // F2 starts a game only where none is in progress, Pause works only in one.
-    case Does::Start: return level > 0 ? Key{KEY_PAUSE, 0} : Key{KEY_F2, 0};
+    case Does::Start: return inGame() ? Key{KEY_PAUSE, 0} : Key{KEY_F2, 0};
     case Does::Back: return {KEY_ESC, kEscChar};
     case Does::Help: return {KEY_F1, 0};
     case Does::Mission: return {KEY_F3, 0};
