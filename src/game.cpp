@@ -10,6 +10,7 @@
 #include "datafiles/kind_tables.h"
 #include "datafiles/room_maps.h"
 #include "globals.h"
+#include "platform/play_state.h"
 #include "platform/version.h"
 #include "platform/waits.h"
 #include "rooms.h"
@@ -358,9 +359,12 @@ void password() {
   int passincr = 0;
   clear_keybuf();
   statusbar("[enter password]", kBarCentre, kBarKeep, kBarNoWait);
-  for (int letter_index = 0; letter_index < kPasswordLength; letter_index++) {
-    entry[letter_index] = static_cast<char>(readKey() & kCharacterMask);
-    statusbar(entry, kBarCentre, kBarKeep, kBarNoWait);
+  {
+    const TypingText typing;  // M and P are letters here, not the sound or the pause
+    for (int letter_index = 0; letter_index < kPasswordLength; letter_index++) {
+      entry[letter_index] = static_cast<char>(readKey() & kCharacterMask);
+      statusbar(entry, kBarCentre, kBarKeep, kBarNoWait);
+    }
   }
   statusbar(entry, kBarCentre, kBarKeep, kBarTakeKey);
 

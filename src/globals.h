@@ -10,13 +10,12 @@
 
 #include "datafiles/resource_map.h"
 #include "map_codes.h"
+#include "platform/picture.h"
 
 // ---------------------------------------------------------------------------
 // Screen geometry
 // ---------------------------------------------------------------------------
-constexpr int kScreenW = 640;  // the one graphics mode: 640 x 480, 8-bit
-constexpr int kScreenH = 480;
-constexpr int kColorDepth = 8;  // palette indices: every bitmap the game draws is 8-bit
+// The picture itself (kScreenW x kScreenH, kColorDepth): platform/picture.h
 // kRoomW x kRoomH: every room bitmap and work bitmap (datafiles/resource_map.h)
 constexpr int kRoomScreenX = 4;   // where the room area sits on the screen
 constexpr int kRoomScreenY = 35;
@@ -35,7 +34,7 @@ constexpr int kBarUpperBandBottom = 15;  // the lower band starts on the next ro
 // ---------------------------------------------------------------------------
 // Palette indices the game draws with (game.dat object 0)
 // ---------------------------------------------------------------------------
-constexpr int kColourBlack = 0;        // cleared bitmaps; transparent in sprites
+// kColourBlack (0): cleared bitmaps; transparent in sprites (platform/picture.h)
 constexpr int kColourDots = 12;        // the title screen's random dots
 constexpr int kColourFrame = 15;       // the status-bar frame
 constexpr int kColourMessage = 223;    // every status-bar message
@@ -148,7 +147,7 @@ inline void showInRoomArea(BITMAP* frame) {
 // Who made the game: shown by the title screen and the credits (at most 25
 // characters, the width of the credits' text strip)
 // ---------------------------------------------------------------------------
-constexpr const char* kGameName = "herdTrek";  // also the window's title
+// kGameName: platform/picture.h, for the window and every message too
 constexpr const char* kMakerLine = "tolva games 2025";
 constexpr const char* kAuthorLine = "herded by ansa tolva";
 constexpr const char* kWebLine = "www.tolvagames.example";

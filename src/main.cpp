@@ -27,7 +27,7 @@ int main(int argc, char** argv) {
 
   const RememberedDisplay chosen = chooseDisplay(line);
   StartupPlan plan;
-  plan.display = {chosen.fullscreen, chosen.scale, true};
+  plan.display = {chosen.fullscreen, chosen.scale ? ScaleChoice{Scaling::Integer, chosen.scale} : ScaleChoice{}, true};
   plan.scaleAsked = line.scale;
   plan.playerRun = true;
   if (const auto failure = startPlatform(plan)) return reportStartupFailure(*failure);

@@ -85,14 +85,3 @@ std::vector<Rect> markedRegions(const TileMarks& marks) {
       [&](int column, int row) { return marks.marked(column, row); },
   });
 }
-
-void scaleRegion(BITMAP* from, BITMAP* to, const Rect& r, int s) {
-  for (int y = r.y; y < r.y + r.h; y++) {
-    const unsigned char* source = from->line[y] + r.x;
-    unsigned char* first = to->line[y * s] + r.x * s;
-    // A library call per pixel would cost more than the pixels themselves.
-    for (int x = 0; x < r.w; x++)
-      for (int k = 0; k < s; k++) first[x * s + k] = source[x];
-    for (int copy = 1; copy < s; copy++) std::memcpy(to->line[y * s + copy] + r.x * s, first, r.w * s);
-  }
-}

@@ -9,7 +9,7 @@
 #include <bitset>
 #include <vector>
 
-#include "globals.h"
+#include "platform/picture.h"
 
 struct Rect {
   int x, y, w, h;
@@ -39,7 +39,3 @@ std::vector<Rect> changedRegions(BITMAP* picture, BITMAP* presented);
 
 // The marked tiles as rectangles, in the same shapes a compare would give.
 std::vector<Rect> markedRegions(const TileMarks& marks);
-
-// Copies `r` of an 8-bit `from` into `to` at s times the size, each pixel an
-// s x s square, at (r.x·s, r.y·s).
-void scaleRegion(BITMAP* from, BITMAP* to, const Rect& r, int s);

@@ -1,136 +1,183 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/display.h"
 
+#include <SDL.h>
+#include <SDL_syswm.h>
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
 #include <allegro/internal/aintern.h>
-#include <unistd.h>
-#include <xalleg.h>
-#include <X11/Xatom.h>
 
+#include <algorithm>
+#include <atomic>
+#include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <vector>
 
-#include "globals.h"
 #include "platform/changed_regions.h"
-#include "platform/palette_calls.h"
+#include "platform/picture.h"
 #include "platform/picture_watch.h"
 #include "platform/settings.h"
 
 namespace {
 
-// Room left on the desktop for panels and window borders.
-constexpr int kDesktopShareOfHeightPercent = 90;
+constexpr int kWindowDriverId = AL_ID('H', 'T', 'W', 'N');
+// The window's instance and class names, as desktops match them to the
+// desktop entry (its StartupWMClass).
+constexpr char kWindowInstance[] = "herdtrek";
+constexpr char kWindowClass[] = "herdTrek";
+// The icon, made by the build beside the game's other files.
+constexpr const char* kIconFile = "herdtrek-icon.bmp";
+constexpr int kSmallestWindowW = kScreenW / 4, kSmallestWindowH = kScreenH / 4;
 
-BITMAP* realScreen = nullptr;  // the library's window
-BITMAP* picture = nullptr;     // what the game draws on: its `screen`
-BITMAP* presented = nullptr;   // the picture as the window shows it
-BITMAP* scaled = nullptr;      // the picture at the window's scale, for sending
-bool sendAll = true;
+// Filter weights are in 256ths.
+constexpr int kWeightBits = 8;
+constexpr std::uint32_t kWeightOne = 1u << kWeightBits;
+constexpr std::uint32_t kRedBlue = 0x00FF00FFu, kGreen = 0x0000FF00u;
+
+SDL_Window* window = nullptr;
+SDL_Surface* surface = nullptr;  // the window's pixels; SDL makes a new one at each resize
+BITMAP* picture = nullptr;       // the game's `screen`
+BITMAP* presented = nullptr;     // the picture as the window shows it
 DisplayChoice current;
-DisplayGeometry geometry{false, 1, 0, 0, kScreenW, kScreenH};
+Placement placement;
+PALETTE palette;                 // the picture's palette as the game set it
+std::uint32_t colours[PAL_SIZE];  // the palette in the window's pixel format
+std::vector<std::uint32_t> converted(static_cast<std::size_t>(kScreenW) * kScreenH);
+bool sendAll = true;
 PresentSent sent;
-volatile int switchRequested = 0;
+std::atomic<bool> switchRequested{false};
 
-struct Size {
-  int w, h;
+// For a filtered picture: which two picture pixels each window column (row)
+// blends and how much of the second; and back, the first and last window
+// column (row) that each picture column (row) reaches.
+struct Tap {
+  int first, second;
+  std::uint32_t weight;
 };
+std::vector<Tap> columnTaps, rowTaps;
+std::vector<int> firstColumn, lastColumn, firstRow, lastRow;
 
-// Where the library cannot tell, the desktop counts as one picture's size.
-Size desktop() {
-  int w = 0, h = 0;
-  get_desktop_resolution(&w, &h);
-  return {w > 0 ? w : kScreenW, h > 0 ? h : kScreenH};
+void say(const char* what) { std::fprintf(stderr, "%s: %s (%s)\n", kGameName, what, SDL_GetError()); }
+
+Size desktopSize() {
+  SDL_DisplayMode mode;
+  if (SDL_GetDesktopDisplayMode(0, &mode) != 0) return {kScreenW, kScreenH};
+  return {mode.w, mode.h};
 }
 
-int fittingScale(int w, int h) { return std::max(1, std::min(w / kScreenW, h / kScreenH)); }
-
-// The library's own screen is what set_gfx_mode and allegro_exit take down.
-void giveBackRealScreen() {
-  if (realScreen) screen = realScreen;
-}
-
-void closeGameDisplay() {
-  giveBackRealScreen();
-  realScreen = nullptr;
-  for (BITMAP** b : {&picture, &presented, &scaled}) {
-    if (*b) destroy_bitmap(*b);
-    *b = nullptr;
+// A window column's taps on a line of `pictureLength` picture pixels grown
+// by `prescale` and then shrunk to `windowLength`: the sample falls between
+// two prescaled pixels, which belong to one picture pixel or to two.
+std::vector<Tap> tapsFor(int windowLength, int pictureLength, int prescale) {
+  std::vector<Tap> taps(windowLength);
+  const double grown = static_cast<double>(pictureLength) * prescale;
+  for (int i = 0; i < windowLength; i++) {
+    double u = (i + 0.5) * grown / windowLength - 0.5;
+    u = std::clamp(u, 0.0, grown - 1.0);
+    const int near = static_cast<int>(u);
+    const int far = std::min(near + 1, static_cast<int>(grown) - 1);
+    const int first = near / prescale, second = far / prescale;
+    const auto weight = static_cast<std::uint32_t>(std::lround((u - near) * kWeightOne));
+    taps[i] = {first, second, first == second ? 0u : std::min(weight, kWeightOne)};
   }
+  return taps;
 }
 
-bool setMode(int card, int w, int h) {
-  giveBackRealScreen();
-  if (set_gfx_mode(card, w, h, 0, 0) != 0) return false;
-  realScreen = screen;
-  return true;
-}
-
-// Opens the window for `choice` and reports what it became; a fullscreen
-// that the desktop refuses becomes a window covering the desktop, and when
-// even that fails, the window at its scale.
-bool openMode(const DisplayChoice& choice) {
-  const auto [dw, dh] = desktop();
-  if (choice.fullscreen) {
-    if (setMode(GFX_AUTODETECT_FULLSCREEN, dw, dh) || setMode(GFX_AUTODETECT_WINDOWED, dw, dh)) {
-      const int s = fittingScale(dw, dh);
-      geometry = {true, s, (dw - kScreenW * s) / 2, (dh - kScreenH * s) / 2, dw, dh};
-      return true;
+void reachOf(const std::vector<Tap>& taps, int pictureLength, std::vector<int>& first,
+             std::vector<int>& last) {
+  first.assign(pictureLength, static_cast<int>(taps.size()));
+  last.assign(pictureLength, -1);
+  for (int i = 0; i < static_cast<int>(taps.size()); i++) {
+    for (int p : {taps[i].first, taps[i].second}) {
+      first[p] = std::min(first[p], i);
+      last[p] = std::max(last[p], i);
     }
-    std::fprintf(stderr, "%s: the desktop refused a fullscreen window (%s); staying in a window\n",
-                 kGameName, allegro_error);
   }
-  // A kept scale from a larger desktop than this one gives way to the default.
-  const bool fits = choice.scale > 0 && choice.scale <= largestWindowScale();
-  const int s = fits ? choice.scale : defaultWindowScale();
-  if (!setMode(GFX_AUTODETECT_WINDOWED, kScreenW * s, kScreenH * s) &&
-      !(s > 1 && setMode(GFX_AUTODETECT_WINDOWED, kScreenW, kScreenH)))
-    return false;
-  const int opened = SCREEN_W / kScreenW;
-  geometry = {false, opened, 0, 0, SCREEN_W, SCREEN_H};
-  return true;
 }
 
-// Desktops tie a window to its program by the program's pid on the window
-// (a dialog to end a program that hangs, a task list); the library sets none.
-void nameTheWindowsProgram() {
-  const unsigned long pid = static_cast<unsigned long>(getpid());
-  XLOCK();
-  const Atom property = XInternAtom(_xwin.display, "_NET_WM_PID", False);
-  // The library keeps a window of its own for fullscreen.
-  for (const Window window : {_xwin.wm_window, _xwin.fs_window})
-    if (window != None)
-      XChangeProperty(_xwin.display, window, property, XA_CARDINAL, 32, PropModeReplace,
-                      reinterpret_cast<const unsigned char*>(&pid), 1);
-  XUNLOCK();
+void mapPalette() {
+  if (!surface) return;
+  for (int i = 0; i < PAL_SIZE; i++)
+    colours[i] = SDL_MapRGB(surface->format, _rgb_scale_6[palette[i].r], _rgb_scale_6[palette[i].g],
+                            _rgb_scale_6[palette[i].b]);
 }
 
-void afterModeChange() {
-  set_window_title(kGameName);
-  nameTheWindowsProgram();
-  clear_to_color(realScreen, kColourBlack);
-  if (scaled) destroy_bitmap(scaled);
-  scaled = geometry.scale > 1 ? create_bitmap(kScreenW * geometry.scale, kScreenH * geometry.scale)
-                              : nullptr;
-  screen = picture;
+// After the window changed size or went fullscreen or back.
+void placeInWindow() {
+  surface = SDL_GetWindowSurface(window);
+  // Every desktop of today gives a window four bytes a pixel.
+  if (surface && surface->format->BytesPerPixel != sizeof(std::uint32_t)) {
+    SDL_SetError("the window's pixels are %d bytes wide", surface->format->BytesPerPixel);
+    surface = nullptr;
+  }
+  if (!surface) return;
+  placement = placePicture(current.scale, {surface->w, surface->h});
+  if (placement.filtered) {
+    columnTaps = tapsFor(placement.w, kScreenW, placement.prescale);
+    rowTaps = tapsFor(placement.h, kScreenH, placement.prescale);
+    reachOf(columnTaps, kScreenW, firstColumn, lastColumn);
+    reachOf(rowTaps, kScreenH, firstRow, lastRow);
+  }
+  mapPalette();
   sendAll = true;
 }
 
-void switchDisplay() {
-  DisplayChoice wanted = current;
-  wanted.fullscreen = !current.fullscreen;
-  changeDisplay(wanted);
-  if (current.remember) rememberDisplayChoice({current.fullscreen, current.scale});
+std::uint32_t* windowRow(int y) {
+  return reinterpret_cast<std::uint32_t*>(static_cast<unsigned char*>(surface->pixels) +
+                                          static_cast<std::size_t>(y) * surface->pitch);
 }
 
-void send(const Rect& r) {
-  const int s = geometry.scale;
-  if (s == 1) {
-    blit(picture, realScreen, r.x, r.y, geometry.originX + r.x, geometry.originY + r.y, r.w, r.h);
-  } else {
-    scaleRegion(picture, scaled, r, s);
-    blit(scaled, realScreen, r.x * s, r.y * s, geometry.originX + r.x * s,
-         geometry.originY + r.y * s, r.w * s, r.h * s);
+void convert(const Rect& r) {
+  for (int y = r.y; y < r.y + r.h; y++) {
+    const unsigned char* from = picture->line[y] + r.x;
+    std::uint32_t* to = &converted[static_cast<std::size_t>(y) * kScreenW + r.x];
+    for (int x = 0; x < r.w; x++) to[x] = colours[from[x]];
   }
-  blit(picture, presented, r.x, r.y, r.x, r.y, r.w, r.h);
+}
+
+SDL_Rect scaleWhole(const Rect& r) {
+  const int s = placement.prescale;
+  for (int y = r.y; y < r.y + r.h; y++) {
+    const std::uint32_t* from = &converted[static_cast<std::size_t>(y) * kScreenW + r.x];
+    std::uint32_t* first = windowRow(placement.y + y * s) + placement.x + r.x * s;
+    for (int x = 0; x < r.w; x++) std::fill_n(first + x * s, s, from[x]);
+    for (int copy = 1; copy < s; copy++)
+      std::memcpy(windowRow(placement.y + y * s + copy) + placement.x + r.x * s, first,
+                  sizeof(std::uint32_t) * r.w * s);
+  }
+  return {placement.x + r.x * s, placement.y + r.y * s, r.w * s, r.h * s};
+}
+
+std::uint32_t blend(std::uint32_t a, std::uint32_t b, std::uint32_t weight) {
+  if (weight == 0) return a;
+  const std::uint32_t keep = kWeightOne - weight;
+  const std::uint32_t rb = (((a & kRedBlue) * keep + (b & kRedBlue) * weight) >> kWeightBits) & kRedBlue;
+  const std::uint32_t g = (((a & kGreen) * keep + (b & kGreen) * weight) >> kWeightBits) & kGreen;
+  return rb | g;
+}
+
+const std::uint32_t* convertedRow(int y) { return &converted[static_cast<std::size_t>(y) * kScreenW]; }
+
+SDL_Rect scaleFiltered(const Rect& r) {
+  const int left = firstColumn[r.x], right = lastColumn[r.x + r.w - 1];
+  const int top = firstRow[r.y], bottom = lastRow[r.y + r.h - 1];
+  for (int y = top; y <= bottom; y++) {
+    const Tap& row = rowTaps[y];
+    const std::uint32_t* upper = convertedRow(row.first);
+    const std::uint32_t* lower = convertedRow(row.second);
+    std::uint32_t* to = windowRow(placement.y + y) + placement.x;
+    for (int x = left; x <= right; x++) {
+      const Tap& column = columnTaps[x];
+      const std::uint32_t above = blend(upper[column.first], upper[column.second], column.weight);
+      const std::uint32_t below = blend(lower[column.first], lower[column.second], column.weight);
+      to[x] = blend(above, below, row.weight);
+    }
+  }
+  return {placement.x + left, placement.y + top, right - left + 1, bottom - top + 1};
+}
+
+void noteSent(const Rect& r) {
   sent.regions++;
   sent.pixels += static_cast<long>(r.w) * r.h;
   sent.left = std::min(sent.left, r.x);
@@ -139,92 +186,216 @@ void send(const Rect& r) {
   sent.bottom = std::max(sent.bottom, r.y + r.h - 1);
 }
 
-}  // namespace
-
-void changeDisplay(const DisplayChoice& wanted) {
-  PALETTE palette;
-  get_palette(palette);
-  if (!openMode(wanted) && !openMode(current)) return;
-  current = wanted;
-  current.fullscreen = geometry.fullscreen;
-  afterModeChange();
-  setPaletteNow(palette);
+SDL_Rect send(const Rect& r) {
+  convert(r);
+  blit(picture, presented, r.x, r.y, r.x, r.y, r.w, r.h);
+  noteSent(r);
+  return placement.filtered ? scaleFiltered(r) : scaleWhole(r);
 }
 
-int defaultWindowScale() {
-  const Size d = desktop();
-  return fittingScale(d.w, d.h * kDesktopShareOfHeightPercent / 100);
-}
-
-int largestWindowScale() {
-  const Size d = desktop();
-  return fittingScale(d.w, d.h);
-}
-
-const char* openGameDisplay(const DisplayChoice& choice) {
-  current = choice;
-  if (!openMode(choice)) return allegro_error;
-  if (!current.fullscreen || !geometry.fullscreen) current.fullscreen = false;
-  picture = create_bitmap(kScreenW, kScreenH);
-  presented = create_bitmap(kScreenW, kScreenH);
-  watchDrawing(picture);
-  clear_to_color(picture, kColourBlack);
-  afterModeChange();
-  // Runs before the library's own shutdown of the window, whichever way the
-  // run ends.
-  _add_exit_func(closeGameDisplay, "herdTrek picture");
-  return nullptr;
-}
-
-void presentPicture() {
-  if (!picture) return;
-  if (switchRequested) {
-    switchRequested = 0;
-    switchDisplay();
-  }
-  sent = PresentSent{0, 0, kScreenW, kScreenH, -1, -1};
+std::vector<Rect> regionsToSend() {
   TileMarks marks;
   const Drawn drawn = takeDrawn(marks);
-  if (sendAll) {
-    sendAll = false;
-    send({0, 0, kScreenW, kScreenH});
-    return;
-  }
+  if (sendAll) return {{0, 0, kScreenW, kScreenH}};
   sent.looked = drawn;
   // Reading both pictures costs more than anything else a present does.
   switch (drawn) {
-    case Drawn::Nothing:
-      return;
-    case Drawn::InMarkedTiles:
-      for (const Rect& r : markedRegions(marks)) send(r);
-      return;
-    case Drawn::Anywhere:
-      for (const Rect& r : changedRegions(picture, presented)) send(r);
-      return;
+    case Drawn::Nothing: return {};
+    case Drawn::InMarkedTiles: return markedRegions(marks);
+    case Drawn::Anywhere: return changedRegions(picture, presented);
+  }
+  return {};
+}
+
+void sendRegions() {
+  sent = PresentSent{0, 0, kScreenW, kScreenH, -1, -1};
+  const bool whole = sendAll;
+  const std::vector<Rect> regions = regionsToSend();
+  if (regions.empty() || !surface) return;
+  if (SDL_MUSTLOCK(surface)) SDL_LockSurface(surface);
+  if (whole) SDL_FillRect(surface, nullptr, SDL_MapRGB(surface->format, 0, 0, 0));  // the bars
+  std::vector<SDL_Rect> rects;
+  rects.reserve(regions.size());
+  for (const Rect& r : regions) rects.push_back(send(r));
+  if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
+  sendAll = false;
+  if (whole) {
+    SDL_UpdateWindowSurface(window);
+  } else {
+    SDL_UpdateWindowSurfaceRects(window, rects.data(), static_cast<int>(rects.size()));
   }
 }
 
-void requestDisplaySwitch() { switchRequested = 1; }
-
-DisplayGeometry displayGeometry() { return geometry; }
-
-PresentSent lastPresentSent() { return sent; }
-
-BITMAP* windowBitmap() { return realScreen; }
-
-namespace {
-
-// Called on the library's input thread for every key on its way into the
-// buffer; 0 keeps it out.
-int takeDisplayKeys(int key) {
-  const int scancode = key >> 8;
-  const bool altEnter =
-      (scancode == KEY_ENTER || scancode == KEY_ENTER_PAD) && (key_shifts & KB_ALT_FLAG);
-  if (scancode != KEY_F11 && !altEnter) return key;
-  requestDisplaySwitch();
-  return 0;
+// The desktop's own fullscreen, or back to the window.
+void showFullscreen(bool fullscreen) {
+  if (SDL_SetWindowFullscreen(window, fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) {
+    say("the desktop refused a fullscreen window; staying in a window");
+    fullscreen = false;
+  }
+  current.fullscreen = fullscreen;
+  placeInWindow();
 }
+
+void switchDisplay() {
+  showFullscreen(!current.fullscreen);
+  if (current.remember)
+    rememberDisplayChoice({current.fullscreen, current.scale.how == Scaling::Integer ? current.scale.factor : 0});
+}
+
+// Desktops match a window to its program's desktop entry by its class; SDL
+// gives both names the same word, so they are set here.
+void nameTheWindowsClass() {
+  SDL_SysWMinfo info;
+  SDL_VERSION(&info.version);
+  if (!SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) return;
+  XClassHint hint;
+  hint.res_name = const_cast<char*>(kWindowInstance);
+  hint.res_class = const_cast<char*>(kWindowClass);
+  XSetClassHint(info.info.x11.display, info.info.x11.window, &hint);
+}
+
+void showTheIcon() {
+  SDL_Surface* icon = SDL_LoadBMP(kIconFile);
+  if (!icon) return;  // a game without its icon still plays
+  // Index 0, the icon's background, is see-through.
+  if (icon->format->palette) SDL_SetColorKey(icon, SDL_TRUE, 0);
+  SDL_SetWindowIcon(window, icon);
+  SDL_FreeSurface(icon);
+}
+
+bool openWindow() {
+  const Size size = windowSizeFor(current.scale, desktopSize());
+  window = SDL_CreateWindow(kGameName, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, size.w, size.h,
+                            SDL_WINDOW_RESIZABLE | SDL_WINDOW_HIDDEN);
+  if (!window) return false;
+  SDL_SetWindowMinimumSize(window, kSmallestWindowW, kSmallestWindowH);
+  nameTheWindowsClass();
+  showTheIcon();
+  SDL_ShowWindow(window);
+  if (current.fullscreen)
+    showFullscreen(true);
+  else
+    placeInWindow();
+  return surface != nullptr;
+}
+
+void closeWindow() {
+  if (window) SDL_DestroyWindow(window);
+  window = nullptr;
+  surface = nullptr;
+  if (presented) destroy_bitmap(presented);
+  presented = nullptr;
+  picture = nullptr;  // the library frees the screen it was given
+}
+
+// The graphics driver: the library asks it for the 640 x 480 8-bit screen.
+BITMAP* initWindow(int w, int h, int virtualW, int virtualH, int depth) {
+  if (w != kScreenW || h != kScreenH || depth != kColorDepth || virtualW > w || virtualH > h) {
+    ustrzcpy(allegro_error, ALLEGRO_ERROR_SIZE, "the window shows only the 640 x 480 picture in 256 colours");
+    return nullptr;
+  }
+  if (!openWindow()) {
+    ustrzcpy(allegro_error, ALLEGRO_ERROR_SIZE, SDL_GetError());
+    closeWindow();
+    return nullptr;
+  }
+  picture = create_bitmap_ex(kColorDepth, kScreenW, kScreenH);
+  presented = create_bitmap_ex(kColorDepth, kScreenW, kScreenH);
+  clear_to_color(presented, kColourBlack);
+  watchDrawing(picture);
+  sendAll = true;
+  return picture;
+}
+
+void exitWindow(BITMAP*) { closeWindow(); }
+
+void setPalette(const RGB* p, int from, int to, int) {
+  for (int i = from; i <= to; i++) palette[i] = p[i];
+  mapPalette();
+  // As on an 8-bit screen, the new colours show at once on all of it.
+  sendAll = true;
+  if (picture && surface) sendRegions();
+}
+
+GFX_DRIVER windowDriver = {
+    kWindowDriverId, empty_string, empty_string, "herdTrek window",
+    initWindow, exitWindow,
+    nullptr,  // scroll
+    nullptr,  // vsync: the waits keep the retrace
+    setPalette,
+    nullptr, nullptr, nullptr,  // scrolling, triple buffering
+    nullptr, nullptr, nullptr, nullptr,  // video bitmaps
+    nullptr, nullptr,  // system bitmaps
+    nullptr, nullptr, nullptr, nullptr,  // the mouse
+    nullptr, nullptr, nullptr, nullptr,  // drawing mode, video state, blender
+    nullptr,  // mode list
+    kScreenW, kScreenH, TRUE, 0, 0, 0, 0, TRUE,
+};
+
+_DRIVER_INFO windowDriverList[] = {{kWindowDriverId, &windowDriver, TRUE}, {0, nullptr, 0}};
 
 }  // namespace
 
-void installDisplayKeys() { keyboard_callback = takeDisplayKeys; }
+_DRIVER_INFO* windowDrivers() { return windowDriverList; }
+
+int largestWindowScale() { return largestWindowScale(desktopSize()); }
+
+const char* openGameDisplay(const DisplayChoice& choice) {
+  current = choice;
+  if (set_gfx_mode(kWindowDriverId, kScreenW, kScreenH, 0, 0) != 0) return allegro_error;
+  return nullptr;
+}
+
+void changeDisplay(const DisplayChoice& choice) {
+  current = choice;
+  if (!window) return;
+  if (choice.fullscreen) {
+    showFullscreen(true);
+    return;
+  }
+  showFullscreen(false);
+  const Size size = windowSizeFor(choice.scale, desktopSize());
+  SDL_SetWindowSize(window, size.w, size.h);
+  placeInWindow();
+}
+
+void presentPicture() {
+  if (!window) return;
+  if (switchRequested.exchange(false)) switchDisplay();
+  sendRegions();
+}
+
+void requestDisplaySwitch() { switchRequested = true; }
+
+void handleWindowEvent(const SDL_Event& event) {
+  if (event.type != SDL_WINDOWEVENT || !window || event.window.windowID != SDL_GetWindowID(window)) return;
+  switch (event.window.event) {
+    case SDL_WINDOWEVENT_SIZE_CHANGED:
+      placeInWindow();
+      break;
+    case SDL_WINDOWEVENT_EXPOSED:
+      sendAll = true;
+      break;
+    default:
+      break;
+  }
+}
+
+int desktopConnection() {
+  if (!window) return -1;
+  SDL_SysWMinfo info;
+  SDL_VERSION(&info.version);
+  if (!SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) return -1;
+  return ConnectionNumber(info.info.x11.display);
+}
+
+Placement picturePlacement() { return placement; }
+
+PresentSent lastPresentSent() { return sent; }
+
+std::uint32_t windowPixel(int x, int y) {
+  if (!surface || x < 0 || y < 0 || x >= surface->w || y >= surface->h) return 0;
+  Uint8 r, g, b;
+  SDL_GetRGB(windowRow(y)[x], surface->format, &r, &g, &b);
+  return static_cast<std::uint32_t>(r) << 16 | g << 8 | b;
+}

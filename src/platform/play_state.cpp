@@ -4,9 +4,16 @@
 namespace {
 
 InGameQuestion asked = nullptr;
+int typing = 0;
 
 }  // namespace
 
 void answerInGameWith(InGameQuestion question) { asked = question; }
 
 bool inGame() { return asked && asked(); }
+
+TypingText::TypingText() { typing++; }
+
+TypingText::~TypingText() { typing--; }
+
+bool typingText() { return typing > 0; }

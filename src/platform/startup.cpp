@@ -8,10 +8,11 @@
 #include <ctime>
 
 #include "globals.h"
+#include "platform/desktop_system.h"
 #include "platform/display_loss.h"
 #include "platform/gamepad.h"
-#include "platform/keyboard_quirks.h"
 #include "platform/options.h"
+#include "platform/picture.h"
 #include "platform/stop_signals.h"
 #include "platform/waits.h"
 
@@ -33,35 +34,24 @@ StartupFailure failed(const std::string& text, int status = 1) {
 
 // The library says nothing when the X display cannot be opened; say which.
 std::string whyNoLibrary() {
-  if (allegro_error[0]) return allegro_error;
   const char* name = std::getenv("DISPLAY");
   if (!name || !*name) return "no X display (DISPLAY is not set)";
   Display* display = XOpenDisplay(nullptr);
   if (!display) return std::string("cannot open the X display ") + name;
   XCloseDisplay(display);
+  if (allegro_error[0]) return allegro_error;
   return std::string("the X display ") + name + " answers but the library could not start on it";
 }
 
 bool startLibrary(std::string& why) {
   for (int attempt = 1;; attempt++) {
-    if (allegro_init() == 0) return true;
+    if (startLibraryOnDesktop() == 0) return true;
     why = whyNoLibrary();
     const char* name = std::getenv("DISPLAY");
     if (!name || !*name || attempt == kLibraryStartTries) return false;
     const timespec pause{0, kPauseBetweenTriesNanos};
     nanosleep(&pause, nullptr);
   }
-}
-
-// Without a sound card the digital driver is the silent one, which has no
-// voices for the MIDI synthesizer to play on once its patch set is found;
-// then the game goes on without music rather than not at all.
-bool startSound(int digi, int midi) {
-  if (install_sound(digi, midi, nullptr) == 0) return true;
-  const std::string firstError = allegro_error;
-  if (install_sound(digi, MIDI_NONE, nullptr) == 0) return true;
-  ustrzcpy(allegro_error, ALLEGRO_ERROR_SIZE, firstError.c_str());
-  return false;
 }
 
 // The services that need the window: each is installed by one line here.
@@ -75,9 +65,11 @@ void installWindowServices(const StartupPlan& plan) {
 }  // namespace
 
 std::optional<StartupFailure> startPlatform(const StartupPlan& plan) {
+  // First of all: a stop asked for during start-up is answered once start-up
+  // can stop, by the game, never by a handler of the library's.
+  installStopSignals();
   std::string why;
   if (!startLibrary(why)) return StartupFailure{1, line("herdTrek: cannot start the game library", why)};
-  installStopSignals();
   if (plan.scaleAsked > largestWindowScale()) {
     int w = 0, h = 0;
     get_desktop_resolution(&w, &h);
@@ -95,11 +87,10 @@ std::optional<StartupFailure> startPlatform(const StartupPlan& plan) {
   }
 
   install_keyboard();
-  installKeyboardQuirks();
+  // Ctrl+Alt+End must never end the game from inside a keyboard handler.
   three_finger_flag = 0;
-  installDisplayKeys();
   install_timer();
-  if (!startSound(plan.digi, plan.midi) && plan.soundRequired)
+  if (!startSound(plan.sound, plan.digi, plan.midi) && plan.soundRequired)
     return failed(std::string("Error initialising sound system\n") + allegro_error + "\n");
 
   set_color_depth(kColorDepth);
@@ -108,12 +99,18 @@ std::optional<StartupFailure> startPlatform(const StartupPlan& plan) {
   installWindowServices(plan);
   text_mode(-1);
   clear_keybuf();
+  endRunIfStopped();
   return std::nullopt;
 }
 
+// Every refusal is an error, on stderr; the console of old, stdout, keeps
+// its copy of the lines it always had.
 int reportStartupFailure(const StartupFailure& failure) {
-  std::fputs(failure.message.c_str(), failure.status == kBadUsageStatus ? stderr : stdout);
+  if (failure.status != kBadUsageStatus) std::fputs(failure.message.c_str(), stdout);
+  std::fflush(stdout);
+  std::fputs(failure.message.c_str(), stderr);
   std::fflush(nullptr);
+  endRunIfStopped();
   return failure.status;
 }
 

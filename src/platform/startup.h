@@ -9,12 +9,14 @@
 #include <string>
 
 #include "platform/display.h"
+#include "platform/sound.h"
 
 struct StartupPlan {
   bool gameFiles = true;   // load game.dat, music.dat and sfx.dat, make the work bitmaps
   int digi = DIGI_AUTODETECT;
   int midi = MIDI_AUTODETECT;
   bool soundRequired = true;  // without sound the game does not start
+  SoundWish sound;
   DisplayChoice display;
   int scaleAsked = 0;         // --scale: refused when the desktop cannot hold it
   bool playerRun = false;     // the game's own run reads the gamepad and watches the display; tools and tests do not

@@ -2,21 +2,22 @@
 #include "platform/waits.h"
 
 #include <allegro.h>
+#include <poll.h>
 
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
 
-#include "globals.h"
+#include "platform/desktop_events.h"
 #include "platform/display.h"
-#include "platform/gamepad.h"
 #include "platform/startup.h"
 #include "platform/stop_signals.h"
 
 namespace {
 
 constexpr long kNanosPerSecond = 1000000000L;
+constexpr long kNanosPerMilli = 1000000L;
 constexpr long kRetraceNanos = kNanosPerSecond / 60;
 // An observer that never queues a key would hang a test; give up instead.
 constexpr int kKeyWaitPatience = 100000;
@@ -38,10 +39,20 @@ timespec now() {
   return t;
 }
 
-// A stop signal breaks the sleep (its handler does not restart calls), and
-// is answered at once, however long the wait was to be.
+// Sleeps until `when`, or until the desktop speaks: its events are taken at
+// once, and a desktop that has gone away is noticed at once too. A stop
+// signal breaks the sleep (its handler does not restart calls) and is
+// answered at once, however long the wait was to be.
 void sleepUntil(const timespec& when) {
-  while (clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &when, nullptr) == EINTR) endRunIfStopped();
+  for (;;) {
+    const long left = toNanos(when) - toNanos(now());
+    if (left <= 0) return;
+    pollfd desktop{desktopConnection(), POLLIN, 0};
+    const int ms = static_cast<int>((left + kNanosPerMilli - 1) / kNanosPerMilli);
+    const int woken = poll(&desktop, desktop.fd >= 0 ? 1 : 0, ms);
+    if (woken < 0 && errno == EINTR) endRunIfStopped();
+    if (woken > 0) pumpDesktop();
+  }
 }
 
 // Called on the library's own thread: only raise the flag.
@@ -54,7 +65,7 @@ void endRunIfClosed() {
 
 bool observe(WaitKind kind) {
   counts[static_cast<int>(kind)]++;
-  pollGamepad();
+  pumpDesktop();
   endRunIfClosed();
   if (!instant) {
     presentPicture();
@@ -85,7 +96,7 @@ void delay(int ms) {
     rest(0);
     return;
   }
-  sleepUntil(fromNanos(toNanos(now()) + ms * 1000000L));
+  sleepUntil(fromNanos(toNanos(now()) + ms * kNanosPerMilli));
 }
 
 void waitForKey() {
@@ -93,8 +104,8 @@ void waitForKey() {
   lastMs = 0;
   int patience = kKeyWaitPatience;
   if (!instant) presentPicture();
+  noteWaitingForKey(true);
   while (!keypressed()) {
-    pollGamepad();
     endRunIfClosed();
     if (instant) {
       if (observer) observer(WaitKind::Key);
@@ -109,6 +120,7 @@ void waitForKey() {
       presentPicture();
     }
   }
+  noteWaitingForKey(false);
 }
 
 int readKey() {

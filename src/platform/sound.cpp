@@ -1,0 +1,101 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "platform/sound.h"
+
+#include <allegro.h>
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <string>
+
+#include "platform/background.h"
+#include "platform/picture.h"
+
+namespace {
+
+constexpr int kFullVolumePercent = 100;
+constexpr int kLeaveAsItIs = -1;  // set_volume's word for "this one stays"
+
+SoundWish wished;
+bool muted = false;
+int gameDigi = kLeaveAsItIs, gameMidi = kLeaveAsItIs;  // the volumes the game last set
+
+extern "C" void __real_set_volume(int digi, int midi);
+
+int scaled(int volume, int percent) {
+  if (volume < 0) return volume;
+  return muted ? 0 : volume * percent / kFullVolumePercent;
+}
+
+void applyVolumes() {
+  __real_set_volume(scaled(gameDigi, wished.effectsVolume), scaled(gameMidi, wished.musicVolume));
+}
+
+// The device's buffer must outlast the background's period between mixes.
+void askForTheSoundBuffer() {
+  const std::string settings = "[sound]\nalsa_fragsize = " + std::to_string(kSoundFragmentFrames) +
+                               "\nalsa_numfrags = " + std::to_string(kSoundFragments) + "\n";
+  override_config_data(settings.c_str(), static_cast<int>(settings.size()));
+}
+
+// The sound library says on stderr why each device it tries is missing;
+// the player needs one line, which startSound gives.
+class QuietStderr {
+ public:
+  QuietStderr() : saved_(dup(STDERR_FILENO)) {
+    const int nothing = open("/dev/null", O_WRONLY | O_CLOEXEC);
+    if (saved_ >= 0 && nothing >= 0) dup2(nothing, STDERR_FILENO);
+    if (nothing >= 0) close(nothing);
+  }
+  ~QuietStderr() {
+    if (saved_ < 0) return;
+    dup2(saved_, STDERR_FILENO);
+    close(saved_);
+  }
+  QuietStderr(const QuietStderr&) = delete;
+  QuietStderr& operator=(const QuietStderr&) = delete;
+
+ private:
+  int saved_;
+};
+
+bool install(int digi, int midi) {
+  const QuietStderr quiet;
+  return install_sound(digi, midi, nullptr) == 0;
+}
+
+}  // namespace
+
+// Every volume the game sets comes through here on its way to the library.
+extern "C" void __wrap_set_volume(int digi, int midi) {
+  if (digi >= 0) gameDigi = digi;
+  if (midi >= 0) gameMidi = midi;
+  __real_set_volume(scaled(digi, wished.effectsVolume), scaled(midi, wished.musicVolume));
+}
+
+// Without a sound card the digital driver is the silent one, which has no
+// voices for the MIDI synthesizer to play on once its patch set is found;
+// then the game goes on without music rather than not at all.
+bool startSound(const SoundWish& wish, int digi, int midi) {
+  wished = wish;
+  if (!wish.effects) digi = DIGI_NONE;
+  if (!wish.effects || !wish.music) midi = MIDI_NONE;
+  askForTheSoundBuffer();
+  if (!install(digi, midi)) {
+    const std::string firstError = allegro_error;
+    if (!install(digi, MIDI_NONE)) {
+      ustrzcpy(allegro_error, ALLEGRO_ERROR_SIZE, firstError.c_str());
+      return false;
+    }
+  }
+  if (digi == DIGI_AUTODETECT && digi_driver && digi_driver->id == DIGI_NONE)
+    std::fprintf(stderr, "%s: no sound device; playing silent\n", kGameName);
+  return true;
+}
+
+void toggleSound() {
+  muted = !muted;
+  applyVolumes();
+}
+
+bool soundIsOn() { return !muted; }

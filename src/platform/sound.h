@@ -1,0 +1,23 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The sound as the player wants it: the game's own volumes scaled by the
+// music and effects volumes of the settings, all of it off and on with M,
+// and a console kept free of the sound library's own complaints.
+#pragma once
+
+#include <string>
+
+struct SoundWish {
+  bool effects = true;  // --nosound turns off both
+  bool music = true;    // --nomusic
+  int effectsVolume = 100;  // per cent of what the game sets itself
+  int musicVolume = 100;
+};
+
+// Starts the sound drivers as wished. False, with the library's error text,
+// when the drivers asked for cannot start at all. Without a sound device the
+// game plays silent and says so once on stderr.
+bool startSound(const SoundWish& wish, int digi, int midi);
+
+// M: all sound off, or back on at the volumes the game last set.
+void toggleSound();
+bool soundIsOn();
