@@ -14,6 +14,10 @@
 #include <map>
 #include <vector>
 
+#include <SDL.h>
+#include <SDL_syswm.h>
+#include <X11/Xlib.h>
+
 #include "bench/cpu_seconds.h"
 #include "bench/first_frame.h"
 #include "globals.h"
@@ -79,11 +83,28 @@ void setUpWalkingCow() {
   dummyDir = dummyOld = 'r';
 }
 
+// The least a copy to the window can cost: each pixel looked up in the
+// palette and written into the window's pixels, then sent whole.
+void bareCopy(BITMAP* from, int x, int y) {
+  SDL_Surface* window = SDL_GetWindowSurface(gameWindow());
+  PALETTE palette;
+  get_palette(palette);
+  Uint32 colours[PAL_SIZE];
+  for (int i = 0; i < PAL_SIZE; i++)
+    colours[i] = SDL_MapRGB(window->format, palette[i].r * 4, palette[i].g * 4, palette[i].b * 4);
+  for (int row = 0; row < from->h; row++) {
+    auto* to = reinterpret_cast<Uint32*>(static_cast<Uint8*>(window->pixels) + (y + row) * window->pitch) + x;
+    for (int column = 0; column < from->w; column++) to[column] = colours[from->line[row][column]];
+  }
+  const SDL_Rect sent{x, y, from->w, from->h};
+  SDL_UpdateWindowSurfaceRects(gameWindow(), &sent, 1);
+}
+
 void BM_BareBlit(benchmark::State& state) {
   useInstantWaits();
   setUpWalkingCow();
   for (auto _ : state)
-    blit(gameroom, windowBitmap(), 0, 0, kRoomScreenX, kRoomScreenY, kRoomW, kRoomH);
+    bareCopy(gameroom, kRoomScreenX, kRoomScreenY);
 }
 BENCHMARK(BM_BareBlit)->MinTime(1.0);
 
@@ -124,13 +145,13 @@ class FigureReporter : public benchmark::ConsoleReporter {
 };
 
 // The game's picture and palette at this window scale.
-void openAtScale(int scale) { changeDisplay({false, scale, false}); }
+void openAtScale(int scale) { changeDisplay({false, {Scaling::Integer, scale}, false}); }
 
 // A present is done when the X server has drawn what it was sent.
 void waitForTheXServer() {
-  XLOCK();
-  XSync(_xwin.display, False);
-  XUNLOCK();
+  SDL_SysWMinfo info;
+  SDL_VERSION(&info.version);
+  if (SDL_GetWindowWMInfo(gameWindow(), &info)) XSync(info.info.x11.display, False);
 }
 
 double msSince(Clock::time_point t) {
@@ -143,7 +164,7 @@ double bareWholeCopyMs() {
   double total = 0;
   for (int i = 0; i < kPresentFrames; i++) {
     const auto start = Clock::now();
-    blit(screen, windowBitmap(), 0, 0, 0, 0, kScreenW, kScreenH);
+    bareCopy(screen, 0, 0);
     waitForTheXServer();
     total += msSince(start);
   }
@@ -342,7 +363,7 @@ int main(int argc, char** argv) {
   // loops: their cost is the game's too.
   StartupPlan plan;
   plan.soundRequired = false;
-  plan.display.scale = 1;
+  plan.display.scale = {Scaling::Integer, 1};
   plan.playerRun = true;
   if (const auto failure = startPlatform(plan)) {
     std::fprintf(stderr, "herdtrek-bench: %s", failure->message.c_str());

@@ -18,12 +18,21 @@ constexpr int kTile = 16;
 constexpr int kCowBoxW = 48, kCowBoxH = 32;
 constexpr long kMostForAWalkingFrame = (kCowBoxW + 3 * kTile) * (kCowBoxH + 2 * kTile);
 
+// The colour a palette index shows as: each of the palette's 6-bit
+// components stretched to 8 bits.
+std::uint32_t shownColour(const RGB& c) {
+  const auto eight = [](int six) { return static_cast<std::uint32_t>(six * 255 / 63); };
+  return eight(c.r) << 16 | eight(c.g) << 8 | eight(c.b);
+}
+
 bool windowHoldsThePicture() {
-  BITMAP* window = windowBitmap();
-  if (window->w != kScreenW || window->h != kScreenH) return false;
+  const Placement at = picturePlacement();
+  if (at.w != kScreenW || at.h != kScreenH || at.filtered) return false;
+  PALETTE palette;
+  get_palette(palette);
   for (int y = 0; y < kScreenH; y++)
     for (int x = 0; x < kScreenW; x++)
-      if (getpixel(window, x, y) != getpixel(screen, x, y)) return false;
+      if (windowPixel(at.x + x, at.y + y) != shownColour(palette[getpixel(screen, x, y)])) return false;
   return true;
 }
 

@@ -399,3 +399,5 @@ std::uint32_t windowPixel(int x, int y) {
   SDL_GetRGB(windowRow(y)[x], surface->format, &r, &g, &b);
   return static_cast<std::uint32_t>(r) << 16 | g << 8 | b;
 }
+
+SDL_Window* gameWindow() { return window; }

@@ -66,5 +66,9 @@ struct PresentSent {
 };
 PresentSent lastPresentSent();
 
+// The game's window (tests and the benchmark), nullptr before it opens.
+struct SDL_Window;
+SDL_Window* gameWindow();
+
 // A pixel of the window as it was last sent, 0xRRGGBB (tests and the benchmark).
 std::uint32_t windowPixel(int x, int y);

@@ -23,7 +23,7 @@ class AllegroEnvironment : public ::testing::Environment {
     plan.digi = sound ? DIGI_AUTODETECT : DIGI_NONE;
     plan.midi = sound ? MIDI_AUTODETECT : MIDI_NONE;
     plan.soundRequired = false;
-    plan.display.scale = 1;
+    plan.display.scale = {Scaling::Integer, 1};
     // A test program that cannot bring the library up must fail, not report
     // its tests as skipped (which CTest would count as passed).
     if (const auto failure = startPlatform(plan)) {

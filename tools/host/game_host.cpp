@@ -11,7 +11,7 @@ const char* startGameHost(int digi, int midi, int scale) {
   plan.digi = digi;
   plan.midi = midi;
   plan.soundRequired = false;
-  plan.display.scale = scale;
+  plan.display.scale = {Scaling::Integer, scale};
   const auto failure = startPlatform(plan);
   if (!failure) return nullptr;
   why = failure->message;
