@@ -5,7 +5,9 @@ set(HERDTREK_STAGE ${CMAKE_BINARY_DIR}/assets-stage)
 file(GLOB_RECURSE HERDTREK_ASSET_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/assets/*)
 set(HERDTREK_DATAFILES
   ${HERDTREK_GAME_DIR}/game.dat ${HERDTREK_GAME_DIR}/music.dat ${HERDTREK_GAME_DIR}/sfx.dat
-  ${HERDTREK_GAME_DIR}/intro.dat ${HERDTREK_GAME_DIR}/credit.dat)
+  ${HERDTREK_GAME_DIR}/intro.dat ${HERDTREK_GAME_DIR}/credit.dat
+  # not a resource file: the window's icon, which the game finds beside them
+  ${HERDTREK_GAME_DIR}/herdtrek-icon.bmp)
 
 add_custom_command(
   OUTPUT ${HERDTREK_DATAFILES}
@@ -14,6 +16,7 @@ add_custom_command(
   COMMAND herdtrek-assets ${CMAKE_SOURCE_DIR}/assets ${HERDTREK_STAGE}
   COMMAND ${CMAKE_SOURCE_DIR}/tools/pack-datafiles ${HERDTREK_STAGE} ${HERDTREK_GAME_DIR}
           ${CMAKE_SOURCE_DIR}/src/datafiles/resource_map.h
+  COMMAND ${CMAKE_COMMAND} -E copy ${HERDTREK_STAGE}/icon/herdtrek-icon.bmp ${HERDTREK_GAME_DIR}
   DEPENDS herdtrek-assets ${HERDTREK_ASSET_SOURCES} ${CMAKE_SOURCE_DIR}/tools/pack-datafiles
           ${CMAKE_SOURCE_DIR}/src/datafiles/resource_map.h
   COMMENT "Drawing, synthesising and packing the resource files"

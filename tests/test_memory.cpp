@@ -65,6 +65,7 @@ TEST(MemorySession, UnderValgrindNothingIsMisusedOrLost) {
   const std::string log = makeTempDir() + "/memcheck.txt";
   const std::string command = std::string(kInsideValgrind) +
                               "=1 valgrind --tool=memcheck --leak-check=full "
+                              "--suppressions=" HERDTREK_SOURCE_DIR "/tests/support/valgrind.supp "
                               "--errors-for-leak-kinds=definite --error-exitcode=3 "
                               "--log-file=" + log + " /proc/" + std::to_string(getpid()) +
                               "/exe --gtest_filter=MemorySession.* 2>&1";

@@ -19,9 +19,9 @@ constexpr int kCowBoxW = 48, kCowBoxH = 32;
 constexpr long kMostForAWalkingFrame = (kCowBoxW + 3 * kTile) * (kCowBoxH + 2 * kTile);
 
 // The colour a palette index shows as: each of the palette's 6-bit
-// components stretched to 8 bits.
+// components stretched to 8 bits by repeating its top bits below it.
 std::uint32_t shownColour(const RGB& c) {
-  const auto eight = [](int six) { return static_cast<std::uint32_t>(six * 255 / 63); };
+  const auto eight = [](int six) { return static_cast<std::uint32_t>(six << 2 | six >> 4); };
   return eight(c.r) << 16 | eight(c.g) << 8 | eight(c.b);
 }
 

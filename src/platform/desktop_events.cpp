@@ -5,6 +5,7 @@
 
 #include "platform/desktop_system.h"
 #include "platform/display.h"
+#include "platform/display_loss.h"
 #include "platform/gamepad.h"
 #include "platform/keyboard.h"
 
@@ -14,6 +15,7 @@ bool waitingForKey = false;
 bool pumping = false;  // a handler that asks the keyboard must not pump again
 
 void handleWindow(const SDL_Event& event) {
+  noticeLostWindow(event);
   if (event.type == SDL_QUIT) {
     pressCloseButton();
     return;

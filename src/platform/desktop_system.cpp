@@ -9,7 +9,6 @@
 #include <cerrno>
 #include <cstdlib>
 
-#include "platform/background.h"
 #include "platform/display.h"
 #include "platform/keyboard.h"
 #include "platform/picture.h"
@@ -21,6 +20,7 @@ constexpr int kDesktopColourDepth = 32;
 
 // The window's class names, which desktops match against the desktop entry.
 constexpr const char* kWindowClassVariable = "SDL_VIDEO_X11_WMCLASS";
+constexpr const char* kDesktopVideoDriver = "x11";
 
 SYSTEM_DRIVER desktopSystem;
 void (*closeButton)() = nullptr;
@@ -40,6 +40,9 @@ bool startSdl() {
   // The window's pixels go straight to the X server (shared memory), never
   // through a 3D renderer that would remake the window and cost a core.
   SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+  // A desktop it can show a window on, never an invisible stand-in for one;
+  // a player who names another driver in SDL_VIDEODRIVER gets that one.
+  SDL_SetHint(SDL_HINT_VIDEODRIVER, kDesktopVideoDriver);
   return SDL_InitSubSystem(SDL_INIT_VIDEO) == 0 || sayWhySdlFailed();
 }
 
@@ -47,7 +50,8 @@ bool startSdl() {
 int startUp() {
   _unix_read_os_type();
   if (!startSdl()) return -1;
-  _unix_bg_man = &soundBackground;
+  // The library's own background thread calls the sound driver's mixing.
+  _unix_bg_man = &_bg_man_pthreads;
   if (_unix_bg_man->init() != 0) {
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
     return -1;

@@ -4,6 +4,7 @@
 #include <SDL.h>
 #include <SDL_syswm.h>
 #include <X11/Xlib.h>
+#include <X11/Xatom.h>
 #include <X11/Xutil.h>
 #include <allegro/internal/aintern.h>
 
@@ -47,6 +48,7 @@ std::vector<std::uint32_t> converted(static_cast<std::size_t>(kScreenW) * kScree
 bool sendAll = true;
 PresentSent sent;
 std::atomic<bool> switchRequested{false};
+int connection = -1;  // the X server's descriptor, for the waits to sleep on
 
 // For a filtered picture: which two picture pixels each window column (row)
 // blends and how much of the second; and back, the first and last window
@@ -226,9 +228,55 @@ void sendRegions() {
   }
 }
 
+bool x11Of(SDL_SysWMinfo& info) {
+  SDL_VERSION(&info.version);
+  return SDL_GetWindowWMInfo(window, &info) && info.subsystem == SDL_SYSWM_X11;
+}
+
+// Whether a window manager that keeps the desktops' conventions runs: only
+// one answers a request for fullscreen.
+bool desktopHasWindowManager() {
+  SDL_SysWMinfo info;
+  if (!x11Of(info)) return true;  // another kind of desktop: SDL knows its ways
+  Display* display = info.info.x11.display;
+  const Atom check = XInternAtom(display, "_NET_SUPPORTING_WM_CHECK", True);
+  if (check == None) return false;
+  Atom type = None;
+  int format = 0;
+  unsigned long count = 0, after = 0;
+  unsigned char* data = nullptr;
+  const bool found = XGetWindowProperty(display, DefaultRootWindow(display), check, 0, 1, False,
+                                        XA_WINDOW, &type, &format, &count, &after, &data) == Success &&
+                     count == 1;
+  if (data) XFree(data);
+  return found;
+}
+
+// With no window manager the window covers the screen itself, as a
+// manager would have it, and goes back where it was.
+SDL_Rect windowedPlace{SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, kScreenW, kScreenH};
+bool covering = false;
+
+void coverTheScreen(bool cover) {
+  if (cover == covering) return;
+  covering = cover;
+  if (cover) {
+    SDL_GetWindowPosition(window, &windowedPlace.x, &windowedPlace.y);
+    SDL_GetWindowSize(window, &windowedPlace.w, &windowedPlace.h);
+    const Size screenSize = desktopSize();
+    SDL_SetWindowPosition(window, 0, 0);
+    SDL_SetWindowSize(window, screenSize.w, screenSize.h);
+  } else {
+    SDL_SetWindowSize(window, windowedPlace.w, windowedPlace.h);
+    SDL_SetWindowPosition(window, windowedPlace.x, windowedPlace.y);
+  }
+}
+
 // The desktop's own fullscreen, or back to the window.
 void showFullscreen(bool fullscreen) {
-  if (SDL_SetWindowFullscreen(window, fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) {
+  if (!desktopHasWindowManager()) {
+    coverTheScreen(fullscreen);
+  } else if (SDL_SetWindowFullscreen(window, fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) {
     say("the desktop refused a fullscreen window; staying in a window");
     fullscreen = false;
   }
@@ -246,8 +294,7 @@ void switchDisplay() {
 // gives both names the same word, so they are set here.
 void nameTheWindowsClass() {
   SDL_SysWMinfo info;
-  SDL_VERSION(&info.version);
-  if (!SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) return;
+  if (!x11Of(info)) return;
   XClassHint hint;
   hint.res_name = const_cast<char*>(kWindowInstance);
   hint.res_class = const_cast<char*>(kWindowClass);
@@ -269,6 +316,8 @@ bool openWindow() {
                             SDL_WINDOW_RESIZABLE | SDL_WINDOW_HIDDEN);
   if (!window) return false;
   SDL_SetWindowMinimumSize(window, kSmallestWindowW, kSmallestWindowH);
+  SDL_SysWMinfo info;
+  connection = x11Of(info) ? ConnectionNumber(info.info.x11.display) : -1;
   nameTheWindowsClass();
   showTheIcon();
   SDL_ShowWindow(window);
@@ -381,13 +430,7 @@ void handleWindowEvent(const SDL_Event& event) {
   }
 }
 
-int desktopConnection() {
-  if (!window) return -1;
-  SDL_SysWMinfo info;
-  SDL_VERSION(&info.version);
-  if (!SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) return -1;
-  return ConnectionNumber(info.info.x11.display);
-}
+int desktopConnection() { return window ? connection : -1; }
 
 Placement picturePlacement() { return placement; }
 

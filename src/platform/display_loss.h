@@ -1,11 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The X server going away under the game: the server ends, the game's
-// connection is killed, or the window is destroyed from outside. Left to
-// Xlib and the library, the process aborts, faults while another thread shuts
-// the library down, or runs on invisibly waiting for a key. Instead the game
-// ends at once, in any phase, with one line on the console and status 1.
+// A display that goes away ends the run at once with one line and status 1:
+// the X server ending (the connection's I/O error), or the game's window
+// destroyed by another program (the server says so, or refuses to draw).
 #pragma once
 
-// Once, after the graphics mode is set. The handlers are the process's own
-// and outlive a window made again for another mode.
+union SDL_Event;
+
+// Once the window is open.
 void watchDisplayConnection();
+
+// Every raw event of the desktop's passes here (the waits' pump).
+void noticeLostWindow(const SDL_Event& event);

@@ -8,7 +8,6 @@
 #include <cstdio>
 #include <string>
 
-#include "platform/background.h"
 #include "platform/picture.h"
 
 namespace {
@@ -29,13 +28,6 @@ int scaled(int volume, int percent) {
 
 void applyVolumes() {
   __real_set_volume(scaled(gameDigi, wished.effectsVolume), scaled(gameMidi, wished.musicVolume));
-}
-
-// The device's buffer must outlast the background's period between mixes.
-void askForTheSoundBuffer() {
-  const std::string settings = "[sound]\nalsa_fragsize = " + std::to_string(kSoundFragmentFrames) +
-                               "\nalsa_numfrags = " + std::to_string(kSoundFragments) + "\n";
-  override_config_data(settings.c_str(), static_cast<int>(settings.size()));
 }
 
 // The sound library says on stderr why each device it tries is missing;
@@ -80,7 +72,6 @@ bool startSound(const SoundWish& wish, int digi, int midi) {
   wished = wish;
   if (!wish.effects) digi = DIGI_NONE;
   if (!wish.effects || !wish.music) midi = MIDI_NONE;
-  askForTheSoundBuffer();
   if (!install(digi, midi)) {
     const std::string firstError = allegro_error;
     if (!install(digi, MIDI_NONE)) {

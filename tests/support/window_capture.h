@@ -39,7 +39,7 @@ bool showsScaled(const Capture& big, const Capture& small, int s, int x, int y);
 bool blackAround(const Capture& big, int x, int y, int w, int h);
 
 // Waits until the game's window is shown: its named window mapped, or in
-// fullscreen a window covering the whole desktop of w x h. Returns the named
+// fullscreen the named window covering the whole desktop of w x h. Returns it,
 // window, "" after `seconds` without it.
 std::string waitForShownGame(const std::string& display, bool fullscreen, int w, int h,
                              double seconds = 15);

@@ -211,6 +211,48 @@ bool writeFile(const std::string& path, const std::vector<std::uint8_t>& bytes) 
 
 }  // namespace
 
+// The same picture as an 8-bit Windows bitmap, which the game shows as its
+// window's icon (SDL reads this format without any other library); index 0
+// stays the see-through background.
+std::vector<std::uint8_t> encodeBmp(BITMAP* icon, int scale) {
+  constexpr int kFileHeader = 14, kInfoHeader = 40, kColours = 256, kRowAlign = 4;
+  const int side = icon->w * scale;
+  const int rowBytes = (side + kRowAlign - 1) / kRowAlign * kRowAlign;
+  const int offset = kFileHeader + kInfoHeader + kColours * 4;
+  std::vector<std::uint8_t> out;
+  const auto put = [&](std::uint32_t value, int bytes) {
+    for (int i = 0; i < bytes; i++) out.push_back(static_cast<std::uint8_t>(value >> (8 * i)));
+  };
+  out.push_back('B');
+  out.push_back('M');
+  put(offset + rowBytes * side, 4);
+  put(0, 4);
+  put(offset, 4);
+  put(kInfoHeader, 4);
+  put(side, 4);
+  put(side, 4);  // rows from the bottom up
+  put(1, 2);     // one plane
+  put(8, 2);     // bits a pixel
+  put(0, 4);     // no compression
+  put(rowBytes * side, 4);
+  put(0, 4);
+  put(0, 4);
+  put(kColours, 4);
+  put(0, 4);
+  for (int i = 0; i < kColours; i++) {
+    const Rgb c = i < kIconColours ? kIconPalette[i] : Rgb{0, 0, 0};
+    put(c.b, 1);
+    put(c.g, 1);
+    put(c.r, 1);
+    put(0, 1);
+  }
+  for (int y = side - 1; y >= 0; y--) {
+    for (int x = 0; x < rowBytes; x++)
+      out.push_back(x < side ? static_cast<std::uint8_t>(getpixel(icon, x / scale, y / scale)) : 0);
+  }
+  return out;
+}
+
 void makeIcon(const Paths& paths) {
   BITMAP* head = create_bitmap_ex(8, kIconSize, kIconSize);
   drawCowHead(head);
@@ -222,6 +264,11 @@ void makeIcon(const Paths& paths) {
       std::fprintf(stderr, "herdtrek-assets: cannot write %s\n", path.c_str());
       std::exit(1);
     }
+  }
+  const std::string windowIcon = paths.out + "/icon/herdtrek-icon.bmp";
+  if (!writeFile(windowIcon, encodeBmp(head, kIconScales[1]))) {
+    std::fprintf(stderr, "herdtrek-assets: cannot write %s\n", windowIcon.c_str());
+    std::exit(1);
   }
   destroy_bitmap(head);
 }
