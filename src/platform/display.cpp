@@ -118,7 +118,7 @@ void switchDisplay() {
   DisplayChoice wanted = current;
   wanted.fullscreen = !current.fullscreen;
   changeDisplay(wanted);
-  if (current.remember) rememberDisplayChoice({current.fullscreen, current.scale});
+  if (current.remember) rememberDisplayChoice({current.fullscreen, integerScaleOrAuto(current.scale)});
 }
 
 void send(const Rect& r) {
