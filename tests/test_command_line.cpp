@@ -451,10 +451,11 @@ TEST(Settings, AFolderThatCannotBeWrittenOnlyLosesTheChoice) {
   // A file where the folder should be: nothing can be made below it.
   const std::string config = makeTempDir() + "/not-a-folder";
   std::ofstream(config) << "x";
-  // Kept at the start and at each switch: told once.
-  const Opened opened = openWith(config, {"--scale", "1"}, {"F11", "F11"});
+  // Kept at the start and at each switch: told once. (The window must be
+  // under the pointer, where the keys go.)
+  const Opened opened = openWith(config, {"--scale", "2"}, {"F11", "F11"});
   EXPECT_EQ(opened.run.exitStatus, 0);
-  EXPECT_EQ(opened.windowW, kScreenW);
+  EXPECT_EQ(opened.windowW, 2 * kScreenW);
   const auto told = linesWith(opened.run.err, "settings");
   ASSERT_EQ(told.size(), 1u) << opened.run.err;
   EXPECT_EQ(told[0], "herdTrek: cannot keep the display settings in " + config +
@@ -473,6 +474,22 @@ TEST(Settings, AFileThatCannotBeReadIsToldWithItsReason) {
   ASSERT_EQ(told.size(), 1u) << opened.run.err;
   EXPECT_EQ(told[0], "herdTrek: the settings file " + file +
                          " cannot be read: Too many levels of symbolic links; using the defaults");
+}
+
+// A choice that cannot take the place of what is there: the reason is the
+// rename's, not that of anything done after it.
+TEST(Settings, AChoiceThatCannotReplaceWhatIsThereIsToldWithItsReason) {
+  const std::string config = makeTempDir() + "/config";
+  const std::string file = config + "/herdtrek/settings";
+  ASSERT_EQ(runCommand("mkdir -p '" + file + "/inside'"), 0);
+  const Opened opened = openWith(config, {"--fullscreen"});
+  EXPECT_EQ(opened.run.exitStatus, 0);
+  EXPECT_TRUE(opened.fullscreen);
+  EXPECT_EQ(linesWith(opened.run.err, "settings"),
+            (std::vector<std::string>{
+                "herdTrek: the settings file " + file + " is not a regular file; using the defaults",
+                "herdTrek: cannot keep the display settings in " + file + ": Is a directory"}))
+      << opened.run.err;
 }
 
 // A settings path that is no file to read, or one too big. Each holds, or
