@@ -419,6 +419,17 @@ TEST(Settings, AChoiceOnTheCommandLineIsKeptForTheNextRun) {
   EXPECT_TRUE(openWith(config, {}).fullscreen);
 }
 
+TEST(Settings, FillOnTheCommandLineIsKept) {
+  const std::string config = makeTempDir() + "/config";
+  const std::string kept = "display = window\nscale = fill\nmusic-volume = 100\neffects-volume = 100\n";
+  const Opened first = openWith(config, {"--scale", "fill"});
+  EXPECT_EQ(first.run.exitStatus, 0) << first.run.err;
+  EXPECT_EQ(readFile(config + "/herdtrek/settings"), kept);
+  const Opened second = openWith(config, {});
+  EXPECT_EQ(second.run.exitStatus, 0) << second.run.err;
+  EXPECT_EQ(readFile(config + "/herdtrek/settings"), kept) << "a run without options keeps nothing";
+}
+
 TEST(Settings, ASwitchByF11IsKept) {
   const std::string config = makeTempDir() + "/config";
   const Opened switched = openWith(config, {}, {"F11"});

@@ -14,11 +14,6 @@ struct ScaleChoice {
   int factor = 0;  // for Integer
 };
 
-inline bool operator==(const ScaleChoice& a, const ScaleChoice& b) {
-  return a.how == b.how && (a.how != Scaling::Integer || a.factor == b.factor);
-}
-inline bool operator!=(const ScaleChoice& a, const ScaleChoice& b) { return !(a == b); }
-
 // A whole-number scale as the window code counts it, 0 standing for the largest that fits.
 inline ScaleChoice integerScaleOrAuto(int factor) {
   return factor > 0 ? ScaleChoice{Scaling::Integer, factor} : ScaleChoice{};
