@@ -72,6 +72,10 @@ void cannotRead(const std::string& path, const std::string& why) {
   tellOnce(readTroubleTold, "the settings file " + path + " " + why + "; using the defaults");
 }
 
+void tooLarge(const std::string& path) {
+  cannotRead(path, "is larger than " + std::to_string(kLargestSettingsFile / kBytesInKiB) + " KiB");
+}
+
 // The file's whole text; false when there is none to read. Opened without
 // blocking and looked at before reading: a pipe or a device never ends.
 bool readSettingsFile(const std::string& path, std::string& text) {
@@ -86,6 +90,9 @@ bool readSettingsFile(const std::string& path, std::string& text) {
   bool good = fstat(fd, &about) == 0;
   if (good && !S_ISREG(about.st_mode)) {
     cannotRead(path, "is not a regular file");
+    good = false;
+  } else if (good && about.st_size > kLargestSettingsFile) {
+    tooLarge(path);
     good = false;
   }
   char block[kReadBlock];
@@ -102,7 +109,7 @@ bool readSettingsFile(const std::string& path, std::string& text) {
     }
     // Read rather than trusting the size: the file may grow while it is read.
     if (good && text.size() > static_cast<std::size_t>(kLargestSettingsFile)) {
-      cannotRead(path, "is larger than " + std::to_string(kLargestSettingsFile / kBytesInKiB) + " KiB");
+      tooLarge(path);
       good = false;
     }
   }
