@@ -18,6 +18,7 @@
 #include "datafiles/kind_tables.h"
 #include "datafiles/layout.h"
 #include "globals.h"
+#include "support/audio_probe.h"
 #include "support/damage_files.h"
 #include "support/damage_runs.h"
 #include "support/game_process.h"
@@ -185,6 +186,10 @@ const std::string kNoteOn = std::string("\x00\x90\x3C\x40", 4);
 // A quarter note later the note ends: the tune lasts a while.
 const std::string kNote = kNoteOn + std::string("\x60\x80\x3C\x40", 4);
 const std::string kPaletteEntries(1024, '\x10');
+// A note-on of velocity 0 is a note-off: a quarter note of nothing.
+const std::string kSilentNote = std::string("\x00\x90\x3C\x00\x60\x80\x3C\x40", 8);
+// A track with no event but its End of Track, a quarter note in.
+const std::string kRest = std::string("\x60\xFF\x2F\x00", 4);
 
 const LayoutCase kLayoutCases[] = {
     {"SoundBitmap", datafile(1, object("BMP ", bitmap(8, 3, 2, 6))), ""},
@@ -226,10 +231,11 @@ const LayoutCase kLayoutCases[] = {
      "data byte of 0x80"},
     {"TuneProgramAbove127", datafile(1, object("MIDI", tune(endedTrack(std::string("\x00\xC0\x90", 3) + kNote)))),
      "data byte of 0x80"},
-    {"TuneOnlyEndOfTrack", datafile(1, object("MIDI", tune(endedTrack("")))), "without a note"},
-    {"TuneAllTracksEmpty", datafile(1, object("MIDI", tune(""))), "without a note"},
-    {"TuneOnlySilentNotes", datafile(1, object("MIDI", tune(endedTrack(std::string("\x00\x90\x3C\x00\x60\x80\x3C\x40", 8))))),
-     "without a note"},
+    {"TuneOnlyEndOfTrack", datafile(1, object("MIDI", tune(endedTrack("")))), "lasts no time"},
+    {"TuneAllTracksEmpty", datafile(1, object("MIDI", tune(""))), "lasts no time"},
+    // Tunes that last a while without a note are silence, played as such.
+    {"TuneOnlySilentNotes", datafile(1, object("MIDI", tune(endedTrack(kSilentNote)))), ""},
+    {"TuneOnlyARest", datafile(1, object("MIDI", tune(kRest))), ""},
     {"TuneLastingNoTime", datafile(1, object("MIDI", tune(endedTrack(kNoteOn)))), "lasts no time"},
     {"NestedDatafile", datafile(1, object("FILE", be32(0))), "never reads"},
     {"Font", datafile(1, object("FONT", std::string(30, '\x01'))), "never reads"},
@@ -424,8 +430,8 @@ const UnplayableCase kUnplayable[] = {
     {"TitleTuneWithoutTicksPerQuarter", "music.dat", 0, noTicksPerQuarter, "without ticks per quarter note"},
     {"GameTuneWithoutTicksPerQuarter", "music.dat", 1, noTicksPerQuarter, "without ticks per quarter note"},
     {"EndingTuneWithoutTicksPerQuarter", "music.dat", 2, noTicksPerQuarter, "without ticks per quarter note"},
-    {"GameTuneOnlyEndOfTrack", "music.dat", 1, onlyEndOfTrack, "without a note"},
-    {"TitleTuneAllTracksEmpty", "music.dat", 0, allTracksEmpty, "without a note"},
+    {"GameTuneOnlyEndOfTrack", "music.dat", 1, onlyEndOfTrack, "lasts no time"},
+    {"TitleTuneAllTracksEmpty", "music.dat", 0, allTracksEmpty, "lasts no time"},
     {"FinalRoomTuneLastingNoTime", "music.dat", 3, aNoteLastingNoTime,
      "lasts no time"},
     {"Room1MapWithoutAFloor", "game.dat", roomMapObject(1), noFloorAtAll,
@@ -458,6 +464,48 @@ TEST_P(Unplayable, IsRefusedAtStartUpWithTheFileTheObjectAndTheReason) {
 }
 
 INSTANTIATE_TEST_SUITE_P(WellFormed, Unplayable, ::testing::ValuesIn(kUnplayable),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// ---------------------------------------------------------------------------
+// Well-formed copies that look odd but play: a tune that lasts a while with
+// no note in it is silence, heard as such through the real synthesizer
+// ---------------------------------------------------------------------------
+
+std::string onlyARest(std::string tune) { return tuneOf(kRest, division(tune)); }
+std::string onlySilentNotes(std::string tune) { return tuneOf(endedTrack(kSilentNote), division(tune)); }
+
+constexpr int kTitleTune = 0;  // of music.dat: the one tune every run plays, opening and title
+
+struct PlayableCase {
+  const char* name;
+  std::string (*change)(std::string contents);
+};
+
+const PlayableCase kPlayable[] = {
+    {"TitleTuneOnlyARest", onlyARest},
+    {"TitleTuneOnlySilentNotes", onlySilentNotes},
+};
+
+void PrintTo(const PlayableCase& c, std::ostream* os) { *os << c.name; }
+
+class SilentTune : public ::testing::TestWithParam<PlayableCase> {};
+
+TEST_P(SilentTune, IsPlayedAndTheGameRunsOn) {
+  const PlayableCase& c = GetParam();
+  ASSERT_EQ(access(HERDTREK_GAME_DIR "/patches.dat", R_OK), 0) << "no patch set: the tunes cannot play";
+  const std::string good = original("music.dat");
+  const std::string bytes = withObjectContents(good, kTitleTune, c.change(objectContents(good, kTitleTune)));
+  ASSERT_NE(bytes, good);
+  const std::string capture = makeTempDir() + "/heard.raw";
+  PrivateDisplay display;
+  ASSERT_TRUE(display.ok());
+  const DamagedRun result = runWithDamagedFile(display.name(), "music.dat", bytes, captureHome(capture));
+  EXPECT_EQ(result.end, RunEnd::RanOn) << result.why << "\nstdout: " << result.run.out
+                                       << "\nstderr: " << result.run.err;
+  EXPECT_GT(readCapture(capture).seconds(), 0) << "the sound drivers never ran: " << result.run.err;
+}
+
+INSTANTIATE_TEST_SUITE_P(WellFormed, SilentTune, ::testing::ValuesIn(kPlayable),
                          [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
