@@ -18,6 +18,7 @@
 #include "datafiles/kind_tables.h"
 #include "datafiles/layout.h"
 #include "globals.h"
+#include "rooms.h"
 #include "support/audio_probe.h"
 #include "support/damage_files.h"
 #include "support/damage_runs.h"
@@ -468,44 +469,72 @@ INSTANTIATE_TEST_SUITE_P(WellFormed, Unplayable, ::testing::ValuesIn(kUnplayable
 
 // ---------------------------------------------------------------------------
 // Well-formed copies that look odd but play: a tune that lasts a while with
-// no note in it is silence, heard as such through the real synthesizer
+// no note in it is silence, heard as such through the real synthesizer; a
+// room whose cow lands and walks away from a hazard beside its start
 // ---------------------------------------------------------------------------
 
 std::string onlyARest(std::string tune) { return tuneOf(kRest, division(tune)); }
 std::string onlySilentNotes(std::string tune) { return tuneOf(endedTrack(kSilentNote), division(tune)); }
 
+int bigEndian16(const std::string& bytes, std::size_t at) {
+  return (static_cast<unsigned char>(bytes[at]) << 8) | static_cast<unsigned char>(bytes[at + 1]);
+}
+
+// Room 1's map with one lava pixel in the floor row, one column behind the
+// box where the game's own fall lands it: room 1's cow walks right, away.
+std::string lavaBehindRoom1Start(std::string map) {
+  constexpr int kWidthAt = 2, kHeightAt = 4;
+  const int w = bigEndian16(map, kWidthAt), h = bigEndian16(map, kHeightAt);
+  BITMAP* bmp = create_bitmap_ex(8, w, h);
+  for (int y = 0; y < h; y++)
+    for (int x = 0; x < w; x++) bmp->line[y][x] = static_cast<unsigned char>(map[kBitmapHeader + y * w + x]);
+  DATAFILE* game = load_datafile(HERDTREK_GAME_DIR "/game.dat");
+  const BITMAP* box = static_cast<BITMAP*>(game[kCowImage].dat);
+  const RoomRow& start = roomRow(1);
+  int y = start.y;
+  const FallShow unseen = {[] {}, [] {}, [] {}, [](int) {}};
+  EXPECT_TRUE(fallOnMap(bmp, start.x, y, box->w, box->h, unseen)) << "room 1's cow lands nowhere";
+  map[kBitmapHeader + (y + box->h) * w + start.x - 1] = static_cast<char>(kMapLava);
+  unload_datafile(game);
+  destroy_bitmap(bmp);
+  return map;
+}
+
 constexpr int kTitleTune = 0;  // of music.dat: the one tune every run plays, opening and title
 
 struct PlayableCase {
   const char* name;
+  const char* file;
+  int object;
   std::string (*change)(std::string contents);
 };
 
 const PlayableCase kPlayable[] = {
-    {"TitleTuneOnlyARest", onlyARest},
-    {"TitleTuneOnlySilentNotes", onlySilentNotes},
+    {"TitleTuneOnlyARest", "music.dat", kTitleTune, onlyARest},
+    {"TitleTuneOnlySilentNotes", "music.dat", kTitleTune, onlySilentNotes},
+    {"Room1MapLavaOneColumnBehindTheStart", "game.dat", roomMapObject(1), lavaBehindRoom1Start},
 };
 
 void PrintTo(const PlayableCase& c, std::ostream* os) { *os << c.name; }
 
-class SilentTune : public ::testing::TestWithParam<PlayableCase> {};
+class Playable : public ::testing::TestWithParam<PlayableCase> {};
 
-TEST_P(SilentTune, IsPlayedAndTheGameRunsOn) {
+TEST_P(Playable, IsAcceptedAndTheGameRunsOnWithItsSound) {
   const PlayableCase& c = GetParam();
   ASSERT_EQ(access(HERDTREK_GAME_DIR "/patches.dat", R_OK), 0) << "no patch set: the tunes cannot play";
-  const std::string good = original("music.dat");
-  const std::string bytes = withObjectContents(good, kTitleTune, c.change(objectContents(good, kTitleTune)));
+  const std::string good = original(c.file);
+  const std::string bytes = withObjectContents(good, c.object, c.change(objectContents(good, c.object)));
   ASSERT_NE(bytes, good);
   const std::string capture = makeTempDir() + "/heard.raw";
   PrivateDisplay display;
   ASSERT_TRUE(display.ok());
-  const DamagedRun result = runWithDamagedFile(display.name(), "music.dat", bytes, captureHome(capture));
+  const DamagedRun result = runWithDamagedFile(display.name(), c.file, bytes, captureHome(capture));
   EXPECT_EQ(result.end, RunEnd::RanOn) << result.why << "\nstdout: " << result.run.out
                                        << "\nstderr: " << result.run.err;
   EXPECT_GT(readCapture(capture).seconds(), 0) << "the sound drivers never ran: " << result.run.err;
 }
 
-INSTANTIATE_TEST_SUITE_P(WellFormed, SilentTune, ::testing::ValuesIn(kPlayable),
+INSTANTIATE_TEST_SUITE_P(WellFormed, Playable, ::testing::ValuesIn(kPlayable),
                          [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
