@@ -186,9 +186,9 @@ void waitAsAsked(int halt) {
 
 constexpr const char* kPaused = "paused";
 constexpr const char* kHelpKeys =
-    "[f2/start] new game, [f4] password, [pause/start] pause, [esc/back] quit";
+    "[f2] = new game, [f4] = enter password, [pause] = pause, [esc] = quit";
 constexpr const char* kHelpMission =
-    "[f3/y] = level mission - Complete all the 5 levels to defeat the cows! ";
+    "[f3] = level mission - Complete all the 5 levels to defeat the cows! ";
 
 void showHelpPicture() {
   blit(gameroom, rbuffer, 0, 0, 0, 0, kRoomW, kRoomH);

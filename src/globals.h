@@ -181,8 +181,21 @@ int mapCode(BITMAP* map, int x, int y);  // the collision code of one pixel of a
 int collisioncheck();
 int collisioncheck2();
 int outlineCode(BITMAP* map, int x, int y, int w, int h);  // collisioncheck2 on any map and box
+// collisioncheck on any map and box, walking by `letter` at `speed`
+int walkCode(BITMAP* map, int x, int y, int w, int h, char letter, int speed);
 int steptest();
 void drawWorm();
+// What a fall shows on its way down; the start check of the room maps makes
+// the same fall and shows nothing.
+struct FallShow {
+  void (*cry)();                 // once the cow has dropped five pixels
+  void (*dropKeys)();            // from the tumble's start on, every pass
+  void (*slowPass)();            // a one-pixel pass, the cow at its new place
+  void (*tumblePass)(int turn);  // a three-pixel pass, the cow turned by `turn`
+};
+// cow_fall on any map and box: `y` ends one pixel above what stopped the
+// box, or false when nothing did and the box left the map.
+bool fallOnMap(BITMAP* map, int x, int& y, int w, int h, const FallShow& show);
 void cow_fall();
 int cow_jump();
 void moveWorm();

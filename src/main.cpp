@@ -8,31 +8,44 @@
 #include "platform/options.h"
 #include "platform/play_state.h"
 #include "platform/settings.h"
+#include "platform/standard_streams.h"
 #include "platform/startup.h"
+#include "platform/stop_signals.h"
 
 namespace {
 
 // The kept choice, with what the command line says winning over it.
 RememberedDisplay chooseDisplay(const CommandLine& line) {
   const RememberedDisplay kept = rememberedDisplayChoice();
-  return {line.displayGiven ? line.fullscreen : kept.fullscreen, line.scale ? line.scale : kept.scale};
+  const bool scaleGiven = line.scale.how != Scaling::Auto;
+  return {line.displayGiven ? line.fullscreen : kept.fullscreen, scaleGiven ? line.scale : kept.scale};
+}
+
+// The sound as the command line and the kept volumes want it.
+SoundWish chooseSound(const CommandLine& line) {
+  const SoundLevels kept = keptSoundLevels();
+  return {!line.noSound, !line.noMusic, kept.effects, kept.music};
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
+  guardStandardStreams();
+  // A stop asked for from here on is the game's to answer, at its next wait.
+  installStopSignals();
   answerInGameWith([] { return level > 0; });
   const CommandLine line = readCommandLine(std::vector<std::string>(argv + 1, argv + argc));
   if (line.ends) return line.status;
 
   const RememberedDisplay chosen = chooseDisplay(line);
   StartupPlan plan;
-  plan.display = {chosen.fullscreen, chosen.scale ? ScaleChoice{Scaling::Integer, chosen.scale} : ScaleChoice{}, true};
-  plan.scaleAsked = line.scale;
+  plan.display = {chosen.fullscreen, chosen.scale, true};
+  plan.scaleAsked = line.scale.how == Scaling::Integer ? line.scale.factor : 0;
+  plan.sound = chooseSound(line);
   plan.playerRun = true;
   if (const auto failure = startPlatform(plan)) return reportStartupFailure(*failure);
   // A choice made on the command line is kept for the next run too.
-  if (line.displayGiven || line.scale) rememberDisplayChoice(chosen);
+  if (line.displayGiven || line.scale.how != Scaling::Auto) rememberDisplayChoice(chosen);
   set_volume(startvols, startvolm);
 
   if (intro() == 1) return 1;

@@ -31,9 +31,9 @@ int walkDirection(char letter) {
 }
 
 // The floor row runs one column beyond each side of the box, left to right.
-int floorRow(int x, int y, bool& floorSeen) {
-  for (int column = x - 1; column <= x + cowW(); ++column) {
-    const int c = code(column, y + cowH());
+int floorRow(BITMAP* map, int x, int y, int w, int h, bool& floorSeen) {
+  for (int column = x - 1; column <= x + w; ++column) {
+    const int c = mapCode(map, column, y + h);
     if (c == kHitSolid) floorSeen = true;
     if (c > kHitSolid) return c;
   }
@@ -48,8 +48,6 @@ int sidesCode(BITMAP* map, int x, int y, int w, int h) {
   }
   return kHitFree;
 }
-
-int bodyEdges(int x, int y) { return sidesCode(boundaries, x, y, cowW(), cowH()); }
 
 bool leadingEdgeFree(int edge, int top) {
   for (int row = top; row < top + cowH(); ++row) {
@@ -133,6 +131,10 @@ void showTumbleFrameThenWait(int tframe) {
   waitRetrace();
 }
 
+void cry() { say(kFallMessage); }
+
+constexpr FallShow kShownFall = {cry, clear_keybuf, drawWorm, showTumbleFrameThenWait};
+
 constexpr const char* kLostMessage = "mmuouu...";
 
 // Set when a fall left the map. The room is started over by the step of play
@@ -140,9 +142,6 @@ constexpr const char* kLostMessage = "mmuouu...";
 // start, never from inside the fall: a start with no floor under it must not
 // load its room inside its own loading.
 bool cowLost = false;
-
-// Nothing outside the map can stop a fall, so a box below it is gone for good.
-bool belowTheMap() { return wormy >= kRoomH; }
 
 // Lowered so that the room loader, which loads the room after `level`,
 // puts the same room in play again; keys pressed meanwhile are dropped.
@@ -302,17 +301,17 @@ int testcollision(int test) {
   return kHitFree;
 }
 
-int collisioncheck() {
-  if (wormSpeed <= 0) return kHitFree;
-  const int dx = walkDirection(dummyDir);
-  const int y = wormy;
-  int x = wormx;
+int collisioncheck() { return walkCode(boundaries, wormx, wormy, cowW(), cowH(), dummyDir, wormSpeed); }
+
+int walkCode(BITMAP* map, int x, int y, int w, int h, char letter, int speed) {
+  if (speed <= 0) return kHitFree;
+  const int dx = walkDirection(letter);
   bool floorSeen = false;  // kept across sub-steps
-  for (int j = 1; j <= wormSpeed; ++j) {
+  for (int j = 1; j <= speed; ++j) {
     x += dx;
-    if (const int c = floorRow(x, y, floorSeen)) return c;
+    if (const int c = floorRow(map, x, y, w, h, floorSeen)) return c;
     if (!floorSeen) return kHitNoFloor;
-    if (const int c = bodyEdges(x, y)) return c;
+    if (const int c = sidesCode(map, x, y, w, h)) return c;
   }
   return kHitFree;
 }
@@ -363,40 +362,40 @@ void drawWorm() {
 // Falling and jumping
 // ---------------------------------------------------------------------------
 
-void cow_fall() {
-  cowLost = false;
+void cow_fall() { cowLost = !fallOnMap(boundaries, wormx, wormy, cowW(), cowH(), kShownFall); }
+
+bool fallOnMap(BITMAP* map, int x, int& y, int w, int h, const FallShow& show) {
   int step = 0;
   int tframe = 1;
   int test = kHitFree;
   while (test == kHitFree) {
-    if (step == kFallMessageStep) say(kFallMessage);
-    wormy += 1;
-    if (step == kTrembleLine) clear_keybuf();
-    test = collisioncheck2();
+    if (step == kFallMessageStep) show.cry();
+    y += 1;
+    if (step == kTrembleLine) show.dropKeys();
+    test = outlineCode(map, x, y, w, h);
     if (step < kTrembleLine) {
       if (test == kHitFree) {
-        drawWorm();
+        show.slowPass();
         ++step;
       }
     } else if (test == kHitFree) {
-      wormy += kFallSpeed;
-      test = collisioncheck2();
+      y += kFallSpeed;
+      test = outlineCode(map, x, y, w, h);
       if (test == kHitFree) {
-        showTumbleFrameThenWait(tframe);
+        show.tumblePass(tframe);
         tframe = tframe % kTumbleFrames + 1;
       } else {
         // About to land: finish the last pixels one at a time.
-        wormy -= kFallSpeed;
+        y -= kFallSpeed;
         step = 0;
         test = kHitFree;
       }
     }
-    if (test == kHitFree && belowTheMap()) {
-      cowLost = true;
-      return;
-    }
+    // Nothing outside the map can stop a fall, so a box below it is gone for good.
+    if (test == kHitFree && y >= map->h) return false;
   }
-  wormy -= 1;
+  y -= 1;
+  return true;
 }
 
 int cow_jump() {

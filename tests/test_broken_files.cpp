@@ -18,6 +18,8 @@
 #include "datafiles/kind_tables.h"
 #include "datafiles/layout.h"
 #include "globals.h"
+#include "rooms.h"
+#include "support/audio_probe.h"
 #include "support/damage_files.h"
 #include "support/damage_runs.h"
 #include "support/game_process.h"
@@ -185,6 +187,10 @@ const std::string kNoteOn = std::string("\x00\x90\x3C\x40", 4);
 // A quarter note later the note ends: the tune lasts a while.
 const std::string kNote = kNoteOn + std::string("\x60\x80\x3C\x40", 4);
 const std::string kPaletteEntries(1024, '\x10');
+// A note-on of velocity 0 is a note-off: a quarter note of nothing.
+const std::string kSilentNote = std::string("\x00\x90\x3C\x00\x60\x80\x3C\x40", 8);
+// A track with no event but its End of Track, a quarter note in.
+const std::string kRest = std::string("\x60\xFF\x2F\x00", 4);
 
 const LayoutCase kLayoutCases[] = {
     {"SoundBitmap", datafile(1, object("BMP ", bitmap(8, 3, 2, 6))), ""},
@@ -226,10 +232,11 @@ const LayoutCase kLayoutCases[] = {
      "data byte of 0x80"},
     {"TuneProgramAbove127", datafile(1, object("MIDI", tune(endedTrack(std::string("\x00\xC0\x90", 3) + kNote)))),
      "data byte of 0x80"},
-    {"TuneOnlyEndOfTrack", datafile(1, object("MIDI", tune(endedTrack("")))), "without a note"},
-    {"TuneAllTracksEmpty", datafile(1, object("MIDI", tune(""))), "without a note"},
-    {"TuneOnlySilentNotes", datafile(1, object("MIDI", tune(endedTrack(std::string("\x00\x90\x3C\x00\x60\x80\x3C\x40", 8))))),
-     "without a note"},
+    {"TuneOnlyEndOfTrack", datafile(1, object("MIDI", tune(endedTrack("")))), "lasts no time"},
+    {"TuneAllTracksEmpty", datafile(1, object("MIDI", tune(""))), "lasts no time"},
+    // Tunes that last a while without a note are silence, played as such.
+    {"TuneOnlySilentNotes", datafile(1, object("MIDI", tune(endedTrack(kSilentNote)))), ""},
+    {"TuneOnlyARest", datafile(1, object("MIDI", tune(kRest))), ""},
     {"TuneLastingNoTime", datafile(1, object("MIDI", tune(endedTrack(kNoteOn)))), "lasts no time"},
     {"NestedDatafile", datafile(1, object("FILE", be32(0))), "never reads"},
     {"Font", datafile(1, object("FONT", std::string(30, '\x01'))), "never reads"},
@@ -424,8 +431,8 @@ const UnplayableCase kUnplayable[] = {
     {"TitleTuneWithoutTicksPerQuarter", "music.dat", 0, noTicksPerQuarter, "without ticks per quarter note"},
     {"GameTuneWithoutTicksPerQuarter", "music.dat", 1, noTicksPerQuarter, "without ticks per quarter note"},
     {"EndingTuneWithoutTicksPerQuarter", "music.dat", 2, noTicksPerQuarter, "without ticks per quarter note"},
-    {"GameTuneOnlyEndOfTrack", "music.dat", 1, onlyEndOfTrack, "without a note"},
-    {"TitleTuneAllTracksEmpty", "music.dat", 0, allTracksEmpty, "without a note"},
+    {"GameTuneOnlyEndOfTrack", "music.dat", 1, onlyEndOfTrack, "lasts no time"},
+    {"TitleTuneAllTracksEmpty", "music.dat", 0, allTracksEmpty, "lasts no time"},
     {"FinalRoomTuneLastingNoTime", "music.dat", 3, aNoteLastingNoTime,
      "lasts no time"},
     {"Room1MapWithoutAFloor", "game.dat", roomMapObject(1), noFloorAtAll,
@@ -458,6 +465,76 @@ TEST_P(Unplayable, IsRefusedAtStartUpWithTheFileTheObjectAndTheReason) {
 }
 
 INSTANTIATE_TEST_SUITE_P(WellFormed, Unplayable, ::testing::ValuesIn(kUnplayable),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// ---------------------------------------------------------------------------
+// Well-formed copies that look odd but play: a tune that lasts a while with
+// no note in it is silence, heard as such through the real synthesizer; a
+// room whose cow lands and walks away from a hazard beside its start
+// ---------------------------------------------------------------------------
+
+std::string onlyARest(std::string tune) { return tuneOf(kRest, division(tune)); }
+std::string onlySilentNotes(std::string tune) { return tuneOf(endedTrack(kSilentNote), division(tune)); }
+
+int bigEndian16(const std::string& bytes, std::size_t at) {
+  return (static_cast<unsigned char>(bytes[at]) << 8) | static_cast<unsigned char>(bytes[at + 1]);
+}
+
+// Room 1's map with one lava pixel in the floor row, one column behind the
+// box where the game's own fall lands it: room 1's cow walks right, away.
+std::string lavaBehindRoom1Start(std::string map) {
+  constexpr int kWidthAt = 2, kHeightAt = 4;
+  const int w = bigEndian16(map, kWidthAt), h = bigEndian16(map, kHeightAt);
+  BITMAP* bmp = create_bitmap_ex(8, w, h);
+  for (int y = 0; y < h; y++)
+    for (int x = 0; x < w; x++) bmp->line[y][x] = static_cast<unsigned char>(map[kBitmapHeader + y * w + x]);
+  DATAFILE* game = load_datafile(HERDTREK_GAME_DIR "/game.dat");
+  const BITMAP* box = static_cast<BITMAP*>(game[kCowImage].dat);
+  const RoomRow& start = roomRow(1);
+  int y = start.y;
+  const FallShow unseen = {[] {}, [] {}, [] {}, [](int) {}};
+  EXPECT_TRUE(fallOnMap(bmp, start.x, y, box->w, box->h, unseen)) << "room 1's cow lands nowhere";
+  map[kBitmapHeader + (y + box->h) * w + start.x - 1] = static_cast<char>(kMapLava);
+  unload_datafile(game);
+  destroy_bitmap(bmp);
+  return map;
+}
+
+constexpr int kTitleTune = 0;  // of music.dat: the one tune every run plays, opening and title
+
+struct PlayableCase {
+  const char* name;
+  const char* file;
+  int object;
+  std::string (*change)(std::string contents);
+};
+
+const PlayableCase kPlayable[] = {
+    {"TitleTuneOnlyARest", "music.dat", kTitleTune, onlyARest},
+    {"TitleTuneOnlySilentNotes", "music.dat", kTitleTune, onlySilentNotes},
+    {"Room1MapLavaOneColumnBehindTheStart", "game.dat", roomMapObject(1), lavaBehindRoom1Start},
+};
+
+void PrintTo(const PlayableCase& c, std::ostream* os) { *os << c.name; }
+
+class Playable : public ::testing::TestWithParam<PlayableCase> {};
+
+TEST_P(Playable, IsAcceptedAndTheGameRunsOnWithItsSound) {
+  const PlayableCase& c = GetParam();
+  ASSERT_EQ(access(HERDTREK_GAME_DIR "/patches.dat", R_OK), 0) << "no patch set: the tunes cannot play";
+  const std::string good = original(c.file);
+  const std::string bytes = withObjectContents(good, c.object, c.change(objectContents(good, c.object)));
+  ASSERT_NE(bytes, good);
+  const std::string capture = makeTempDir() + "/heard.raw";
+  PrivateDisplay display;
+  ASSERT_TRUE(display.ok());
+  const DamagedRun result = runWithDamagedFile(display.name(), c.file, bytes, captureHome(capture));
+  EXPECT_EQ(result.end, RunEnd::RanOn) << result.why << "\nstdout: " << result.run.out
+                                       << "\nstderr: " << result.run.err;
+  EXPECT_GT(readCapture(capture).seconds(), 0) << "the sound drivers never ran: " << result.run.err;
+}
+
+INSTANTIATE_TEST_SUITE_P(WellFormed, Playable, ::testing::ValuesIn(kPlayable),
                          [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -1,19 +1,23 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The command line and start-up through the real binary: --help, --version,
-// bad options refused before any window, the kept display choice, and what
-// start-up says when there is no display or the farewell cannot be written.
+// bad options refused before any window, the kept settings (display choice
+// and volumes, and a settings "file" that is no file), and what start-up says
+// when there is no display or the farewell cannot be written.
 #include <gtest/gtest.h>
 
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <fstream>
 #include <set>
+#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "globals.h"
+#include "platform/options.h"
 #include "platform/settings.h"
 #include "support/game_process.h"
 #include "support/harness.h"
@@ -34,8 +38,9 @@ TEST(CommandLine, HelpListsEveryOptionOnStdout) {
   const GameRun run = runWithoutDisplay({"--help"});
   EXPECT_EQ(run.exitStatus, 0);
   EXPECT_EQ(run.out.rfind("Usage: herdtrek", 0), 0u) << run.out;
-  for (const char* option : {"--scale N", "--fullscreen", "--window", "--help", "--version",
-                             "Alt+Enter", "F11", "herdtrek/settings"})
+  for (const char* option : {"--scale N", "--scale fill", "--fullscreen", "--window", "--nosound",
+                             "--nomusic", "--help", "--version", "Alt+Enter", "F11",
+                             "herdtrek/settings", "volumes"})
     EXPECT_NE(run.out.find(option), std::string::npos) << option;
   EXPECT_EQ(run.err, "");
 }
@@ -45,6 +50,82 @@ TEST(CommandLine, VersionIsTheTitleScreensVersion) {
   EXPECT_EQ(run.exitStatus, 0);
   EXPECT_EQ(run.out, "herdTrek 2.01\n");
 }
+
+// Every option a player may give is taken: with --version beside it the run
+// shows the version, where one refused would end with status 2.
+struct GoodUsage {
+  const char* name;
+  std::vector<std::string> args;
+  const char* out;  // how stdout begins
+};
+
+const GoodUsage kGoodUsages[] = {
+    {"SoundOff", {"--nosound", "--version"}, "herdTrek 2.01\n"},
+    {"MusicOff", {"--version", "--nomusic"}, "herdTrek 2.01\n"},
+    {"ScaleFill", {"--scale", "fill", "--version"}, "herdTrek 2.01\n"},
+    {"ScaleFillJoined", {"--scale=fill", "--fullscreen", "--version"}, "herdTrek 2.01\n"},
+    {"EveryOption", {"--scale", "2", "--window", "--nosound", "--nomusic", "--help"}, "Usage: "},
+    {"FirstOfHelpAndVersion", {"--version", "--help"}, "herdTrek 2.01\n"},
+};
+
+void PrintTo(const GoodUsage& g, std::ostream* os) { *os << g.name; }
+
+class GoodOption : public ::testing::TestWithParam<GoodUsage> {};
+
+TEST_P(GoodOption, IsTaken) {
+  const GoodUsage& good = GetParam();
+  const GameRun run = runWithoutDisplay(good.args);
+  EXPECT_EQ(run.exitStatus, 0) << run.err;
+  EXPECT_EQ(run.out.rfind(good.out, 0), 0u) << run.out;
+  EXPECT_EQ(run.err, "");
+}
+
+INSTANTIATE_TEST_SUITE_P(Options, GoodOption, ::testing::ValuesIn(kGoodUsages),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// What a line that starts the game asks for.
+struct LineCase {
+  const char* name;
+  std::vector<std::string> args;
+  bool displayGiven, fullscreen;
+  ScaleChoice scale;
+  bool noSound, noMusic;
+};
+
+const LineCase kLines[] = {
+    {"Nothing", {}, false, false, {}, false, false},
+    {"Fill", {"--scale", "fill"}, false, false, {Scaling::Fill, 0}, false, false},
+    {"FillJoined", {"--scale=fill"}, false, false, {Scaling::Fill, 0}, false, false},
+    {"Whole", {"--scale", "3"}, false, false, {Scaling::Integer, 3}, false, false},
+    {"TwoDigits", {"--scale=12"}, false, false, {Scaling::Integer, 12}, false, false},
+    {"LastScaleWins", {"--scale", "fill", "--scale", "2"}, false, false, {Scaling::Integer, 2},
+     false, false},
+    {"LastDisplayWins", {"--fullscreen", "--window"}, true, false, {}, false, false},
+    {"Fullscreen", {"--fullscreen"}, true, true, {}, false, false},
+    {"NoSound", {"--nosound"}, false, false, {}, true, false},
+    {"NoMusic", {"--nomusic"}, false, false, {}, false, true},
+    {"Everything", {"--nomusic", "--scale", "fill", "--fullscreen", "--nosound"}, true, true,
+     {Scaling::Fill, 0}, true, true},
+};
+
+void PrintTo(const LineCase& c, std::ostream* os) { *os << c.name; }
+
+class StartingLine : public ::testing::TestWithParam<LineCase> {};
+
+TEST_P(StartingLine, AsksForWhatItSays) {
+  const LineCase& c = GetParam();
+  const CommandLine line = readCommandLine(c.args);
+  EXPECT_FALSE(line.ends);
+  EXPECT_EQ(line.displayGiven, c.displayGiven);
+  EXPECT_EQ(line.fullscreen, c.fullscreen);
+  EXPECT_EQ(line.scale.how, c.scale.how);
+  EXPECT_EQ(line.scale.factor, c.scale.factor);
+  EXPECT_EQ(line.noSound, c.noSound);
+  EXPECT_EQ(line.noMusic, c.noMusic);
+}
+
+INSTANTIATE_TEST_SUITE_P(Options, StartingLine, ::testing::ValuesIn(kLines),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 struct BadUsage {
   const char* name;
@@ -62,6 +143,14 @@ const BadUsage kBadUsages[] = {
     {"ScaleNotANumber", {"--scale", "two"}, "'two'"},
     {"ScaleFraction", {"--scale", "1.5"}, "'1.5'"},
     {"BadAfterGood", {"--fullscreen", "--windowed"}, "'--windowed'"},
+    {"ScaleFillInCapitals", {"--scale", "FILL"}, "'FILL'"},
+    {"ScaleFillCut", {"--scale=fil"}, "'fil'"},
+    {"ScaleEmptyJoined", {"--scale="}, "''"},
+    {"SoundWithValue", {"--nosound=1"}, "'--nosound=1'"},
+    // Whatever else the line asks for, a bad option refuses the run.
+    {"BadAfterHelp", {"--help", "--bogus"}, "'--bogus'"},
+    {"BadAfterVersion", {"--version", "--scale", "0"}, "'0'"},
+    {"StrayAfterHelp", {"--help", "now"}, "'now'"},
 };
 
 void PrintTo(const BadUsage& b, std::ostream* os) { *os << b.name; }
@@ -152,22 +241,56 @@ struct SettingsCase {
   const char* text;
   bool valid;
   bool fullscreen;
-  int scale;
+  ScaleChoice scale;
+  SoundLevels sound;
 };
 
+constexpr ScaleChoice kAuto{};
+constexpr ScaleChoice whole(int factor) { return {Scaling::Integer, factor}; }
+constexpr ScaleChoice kFill{Scaling::Fill, 0};
+constexpr SoundLevels kFullSound{};
+
 const SettingsCase kSettingsTexts[] = {
-    {"Window", "display = window\nscale = 3\n", true, false, 3},
-    {"Fullscreen", "display = fullscreen\nscale = 0\n", true, true, 0},
-    {"AnyOrderAndBlankLines", "\nscale = 2\n\ndisplay = window\n", true, false, 2},
-    {"Empty", "", false, false, 0},
-    {"Garbage", "\x7f" "ELF\x02\x01", false, false, 0},
-    {"UnknownWord", "display = huge\nscale = 2\n", false, false, 0},
-    {"NegativeScale", "display = window\nscale = -1\n", false, false, 0},
-    {"NoEquals", "display window\nscale = 1\n", false, false, 0},
-    {"TwiceTheSameKey", "display = window\ndisplay = fullscreen\nscale = 1\n", false, false, 0},
-    {"UnknownKey", "display = window\nscale = 1\ncolour = red\n", false, false, 0},
-    {"ScaleMissing", "display = window\n", false, false, 0},
-    {"TrailingWord", "display = window now\nscale = 1\n", false, false, 0},
+    {"Window", "display = window\nscale = 3\n", true, false, whole(3), kFullSound},
+    {"Fullscreen", "display = fullscreen\nscale = 0\n", true, true, kAuto, kFullSound},
+    {"Fill", "display = window\nscale = fill\n", true, false, kFill, kFullSound},
+    {"LargestKeptScale", "display = window\nscale = 64\n", true, false, whole(64), kFullSound},
+    {"AnyOrderAndBlankLines", "\nscale = 2\n\ndisplay = window\n", true, false, whole(2),
+     kFullSound},
+    {"Volumes", "display = window\nscale = 1\nmusic-volume = 30\neffects-volume = 70\n", true,
+     false, whole(1), {30, 70}},
+    {"VolumesAtTheEnds", "effects-volume = 100\nmusic-volume = 0\ndisplay = window\nscale = 0\n",
+     true, false, kAuto, {0, 100}},
+    {"OneVolumeOnly", "display = fullscreen\nscale = fill\neffects-volume = 5\n", true, true, kFill,
+     {100, 5}},
+    {"Empty", "", false, false, kAuto, kFullSound},
+    {"Garbage", "\x7f" "ELF\x02\x01", false, false, kAuto, kFullSound},
+    {"UnknownWord", "display = huge\nscale = 2\n", false, false, kAuto, kFullSound},
+    {"NegativeScale", "display = window\nscale = -1\n", false, false, kAuto, kFullSound},
+    {"ScaleTooLarge", "display = window\nscale = 65\n", false, false, kAuto, kFullSound},
+    {"FillInCapitals", "display = window\nscale = Fill\n", false, false, kAuto, kFullSound},
+    {"NoEquals", "display window\nscale = 1\n", false, false, kAuto, kFullSound},
+    {"TwiceTheSameKey", "display = window\ndisplay = fullscreen\nscale = 1\n", false, false, kAuto,
+     kFullSound},
+    {"UnknownKey", "display = window\nscale = 1\ncolour = red\n", false, false, kAuto, kFullSound},
+    {"ScaleMissing", "display = window\n", false, false, kAuto, kFullSound},
+    {"VolumesWithoutDisplay", "music-volume = 50\neffects-volume = 50\n", false, false, kAuto,
+     kFullSound},
+    {"TrailingWord", "display = window now\nscale = 1\n", false, false, kAuto, kFullSound},
+    {"MusicTooLoud", "display = window\nscale = 1\nmusic-volume = 101\n", false, false, kAuto,
+     kFullSound},
+    {"EffectsNegative", "display = window\nscale = 1\neffects-volume = -1\n", false, false, kAuto,
+     kFullSound},
+    {"VolumeNotANumber", "display = window\nscale = 1\nmusic-volume = loud\n", false, false,
+     kAuto, kFullSound},
+    {"VolumeInPercent", "display = window\nscale = 1\nmusic-volume = 50%\n", false, false, kAuto,
+     kFullSound},
+    {"VolumeFraction", "display = window\nscale = 1\neffects-volume = 0.5\n", false, false, kAuto,
+     kFullSound},
+    {"VolumeTooManyDigits", "display = window\nscale = 1\nmusic-volume = 0050\n", false, false,
+     kAuto, kFullSound},
+    {"VolumeTwice", "display = window\nscale = 1\nmusic-volume = 9\nmusic-volume = 9\n", false,
+     false, kAuto, kFullSound},
 };
 
 void PrintTo(const SettingsCase& c, std::ostream* os) { *os << c.name; }
@@ -176,15 +299,15 @@ class SettingsText : public ::testing::TestWithParam<SettingsCase> {};
 
 TEST_P(SettingsText, IsReadOrRefusedWhole) {
   const SettingsCase& c = GetParam();
-  RememberedDisplay read{true, 7};
+  const KeptSettings before{{true, whole(7)}, {11, 12}};
+  KeptSettings read = before;
   EXPECT_EQ(readSettingsText(c.text, read), c.valid);
-  if (c.valid) {
-    EXPECT_EQ(read.fullscreen, c.fullscreen);
-    EXPECT_EQ(read.scale, c.scale);
-  } else {
-    EXPECT_TRUE(read.fullscreen) << "a refused text changes nothing";
-    EXPECT_EQ(read.scale, 7);
-  }
+  const KeptSettings& expected = c.valid ? KeptSettings{{c.fullscreen, c.scale}, c.sound} : before;
+  EXPECT_EQ(read.display.fullscreen, expected.display.fullscreen);
+  EXPECT_EQ(read.display.scale.how, expected.display.scale.how);
+  EXPECT_EQ(read.display.scale.factor, expected.display.scale.factor);
+  EXPECT_EQ(read.sound.music, expected.sound.music);
+  EXPECT_EQ(read.sound.effects, expected.sound.effects);
 }
 
 INSTANTIATE_TEST_SUITE_P(Texts, SettingsText, ::testing::ValuesIn(kSettingsTexts),
@@ -192,12 +315,61 @@ INSTANTIATE_TEST_SUITE_P(Texts, SettingsText, ::testing::ValuesIn(kSettingsTexts
 
 TEST(Settings, EveryChoiceRoundTrips) {
   for (bool fullscreen : {false, true})
-    for (int scale : {0, 1, 2, 4, 12}) {
-      RememberedDisplay read;
-      ASSERT_TRUE(readSettingsText(settingsText({fullscreen, scale}), read));
-      EXPECT_EQ(read.fullscreen, fullscreen);
-      EXPECT_EQ(read.scale, scale);
-    }
+    for (const ScaleChoice scale : {kAuto, whole(1), whole(2), whole(4), whole(12), kFill})
+      for (const SoundLevels sound : {kFullSound, SoundLevels{0, 0}, SoundLevels{37, 100}}) {
+        KeptSettings read{{!fullscreen, whole(9)}, {1, 2}};
+        ASSERT_TRUE(readSettingsText(settingsText({{fullscreen, scale}, sound}), read));
+        EXPECT_EQ(read.display.fullscreen, fullscreen);
+        EXPECT_EQ(read.display.scale.how, scale.how);
+        EXPECT_EQ(read.display.scale.factor, scale.factor);
+        EXPECT_EQ(read.sound.music, sound.music);
+        EXPECT_EQ(read.sound.effects, sound.effects);
+      }
+}
+
+// The settings of this test's own process live in a folder of its own.
+class KeptInProcess : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    config_ = makeTempDir() + "/config";
+    setenv("XDG_CONFIG_HOME", config_.c_str(), 1);
+    ASSERT_EQ(runCommand("mkdir -p '" + config_ + "/herdtrek'"), 0);
+  }
+  void write(const std::string& text) { std::ofstream(file()) << text; }
+  std::string file() const { return config_ + "/herdtrek/settings"; }
+  std::string config_;
+};
+
+TEST_F(KeptInProcess, TheFolderIsTheSettingsFolder) {
+  EXPECT_EQ(settingsFolder(), config_ + "/herdtrek");
+  EXPECT_EQ(settingsPath(), file());
+}
+
+TEST_F(KeptInProcess, KeepingADisplayChoiceKeepsTheVolumes) {
+  write("music-volume = 30\ndisplay = window\nscale = 2\neffects-volume = 0\n");
+  rememberDisplayChoice({true, kFill});
+  EXPECT_EQ(readFile(file()),
+            "display = fullscreen\nscale = fill\nmusic-volume = 30\neffects-volume = 0\n");
+  EXPECT_EQ(keptSoundLevels().music, 30);
+  EXPECT_EQ(keptSoundLevels().effects, 0);
+  EXPECT_EQ(rememberedDisplayChoice().scale.how, Scaling::Fill);
+}
+
+TEST_F(KeptInProcess, DamagedVolumesMeanTheDefaults) {
+  for (const char* damaged : {"music-volume = 101\n", "effects-volume = quiet\n",
+                              "music-volume = \n", "music-volume = -0\n"}) {
+    write(std::string("display = fullscreen\nscale = 3\neffects-volume = 40\n") + damaged);
+    EXPECT_EQ(keptSoundLevels().music, kFullSoundLevel) << damaged;
+    EXPECT_EQ(keptSoundLevels().effects, kFullSoundLevel) << damaged;
+    EXPECT_FALSE(rememberedDisplayChoice().fullscreen) << damaged;
+  }
+}
+
+TEST_F(KeptInProcess, WithoutAFileTheVolumesAreFull) {
+  EXPECT_EQ(keptSoundLevels().music, 100);
+  EXPECT_EQ(keptSoundLevels().effects, 100);
+  rememberDisplayChoice({false, whole(2)});
+  EXPECT_EQ(readFile(file()), "display = window\nscale = 2\nmusic-volume = 100\neffects-volume = 100\n");
 }
 
 // The game on a 1920 x 1080 desktop with its settings in `config`; what its
@@ -238,7 +410,8 @@ TEST(Settings, AChoiceOnTheCommandLineIsKeptForTheNextRun) {
   const std::string config = makeTempDir() + "/config";
   const Opened first = openWith(config, {"--scale", "1"});
   EXPECT_EQ(first.windowW, kScreenW);
-  EXPECT_EQ(readFile(config + "/herdtrek/settings"), "display = window\nscale = 1\n");
+  EXPECT_EQ(readFile(config + "/herdtrek/settings"),
+            "display = window\nscale = 1\nmusic-volume = 100\neffects-volume = 100\n");
   const Opened second = openWith(config, {});
   EXPECT_EQ(second.windowW, kScreenW);
   const Opened winning = openWith(config, {"--fullscreen"});
@@ -246,11 +419,23 @@ TEST(Settings, AChoiceOnTheCommandLineIsKeptForTheNextRun) {
   EXPECT_TRUE(openWith(config, {}).fullscreen);
 }
 
+TEST(Settings, FillOnTheCommandLineIsKept) {
+  const std::string config = makeTempDir() + "/config";
+  const std::string kept = "display = window\nscale = fill\nmusic-volume = 100\neffects-volume = 100\n";
+  const Opened first = openWith(config, {"--scale", "fill"});
+  EXPECT_EQ(first.run.exitStatus, 0) << first.run.err;
+  EXPECT_EQ(readFile(config + "/herdtrek/settings"), kept);
+  const Opened second = openWith(config, {});
+  EXPECT_EQ(second.run.exitStatus, 0) << second.run.err;
+  EXPECT_EQ(readFile(config + "/herdtrek/settings"), kept) << "a run without options keeps nothing";
+}
+
 TEST(Settings, ASwitchByF11IsKept) {
   const std::string config = makeTempDir() + "/config";
   const Opened switched = openWith(config, {}, {"F11"});
   EXPECT_TRUE(switched.fullscreen);
-  EXPECT_EQ(readFile(config + "/herdtrek/settings"), "display = fullscreen\nscale = 0\n");
+  EXPECT_EQ(readFile(config + "/herdtrek/settings"),
+            "display = fullscreen\nscale = 0\nmusic-volume = 100\neffects-volume = 100\n");
   EXPECT_TRUE(openWith(config, {}).fullscreen);
 }
 
@@ -264,15 +449,106 @@ TEST(Settings, ADamagedFileMeansTheDefaults) {
   EXPECT_EQ(opened.windowW, 2 * kScreenW);
 }
 
+// The lines of `text` that hold `word`.
+std::vector<std::string> linesWith(const std::string& text, const std::string& word) {
+  std::vector<std::string> found;
+  std::istringstream lines(text);
+  for (std::string line; std::getline(lines, line);)
+    if (line.find(word) != std::string::npos) found.push_back(line);
+  return found;
+}
+
 TEST(Settings, AFolderThatCannotBeWrittenOnlyLosesTheChoice) {
   // A file where the folder should be: nothing can be made below it.
   const std::string config = makeTempDir() + "/not-a-folder";
   std::ofstream(config) << "x";
-  const Opened opened = openWith(config, {"--scale", "1"});
+  // Kept at the start and at each switch: told once. (The window must be
+  // under the pointer, where the keys go.)
+  const Opened opened = openWith(config, {"--scale", "2"}, {"F11", "F11"});
   EXPECT_EQ(opened.run.exitStatus, 0);
-  EXPECT_EQ(opened.windowW, kScreenW);
-  EXPECT_NE(opened.run.err.find("cannot keep the display settings"), std::string::npos)
+  EXPECT_EQ(opened.windowW, 2 * kScreenW);
+  const auto told = linesWith(opened.run.err, "settings");
+  ASSERT_EQ(told.size(), 1u) << opened.run.err;
+  EXPECT_EQ(told[0], "herdTrek: cannot keep the display settings in " + config +
+                         "/herdtrek/settings: Not a directory");
+}
+
+TEST(Settings, AFileThatCannotBeReadIsToldWithItsReason) {
+  const std::string config = makeTempDir() + "/config";
+  ASSERT_EQ(runCommand("mkdir -p '" + config + "/herdtrek'"), 0);
+  const std::string file = config + "/herdtrek/settings";
+  ASSERT_EQ(symlink("settings", file.c_str()), 0);  // a link to itself
+  const Opened opened = openWith(config, {});
+  EXPECT_EQ(opened.run.exitStatus, 0);
+  EXPECT_EQ(opened.windowW, 2 * kScreenW);
+  const auto told = linesWith(opened.run.err, "settings");
+  ASSERT_EQ(told.size(), 1u) << opened.run.err;
+  EXPECT_EQ(told[0], "herdTrek: the settings file " + file +
+                         " cannot be read: Too many levels of symbolic links; using the defaults");
+}
+
+// A choice that cannot take the place of what is there: the reason is the
+// rename's, not that of anything done after it.
+TEST(Settings, AChoiceThatCannotReplaceWhatIsThereIsToldWithItsReason) {
+  const std::string config = makeTempDir() + "/config";
+  const std::string file = config + "/herdtrek/settings";
+  ASSERT_EQ(runCommand("mkdir -p '" + file + "/inside'"), 0);
+  const Opened opened = openWith(config, {"--fullscreen"});
+  EXPECT_EQ(opened.run.exitStatus, 0);
+  EXPECT_TRUE(opened.fullscreen);
+  EXPECT_EQ(linesWith(opened.run.err, "settings"),
+            (std::vector<std::string>{
+                "herdTrek: the settings file " + file + " is not a regular file; using the defaults",
+                "herdTrek: cannot keep the display settings in " + file + ": Is a directory"}))
       << opened.run.err;
 }
+
+// A settings path that is no file to read, or one too big. Each holds, or
+// would hold when read, a fullscreen choice: a game that read it would start
+// fullscreen, one that tried to read it whole would never start.
+struct NotAFile {
+  const char* name;
+  const char* make;  // the shell command that makes it, run in the settings folder
+  const char* told;  // the end of the line that says so; "" when it is read
+  bool fullscreen;
+};
+
+const NotAFile kNotFiles[] = {
+    {"Fifo", "mkfifo settings", " is not a regular file; using the defaults", false},
+    {"Zeros", "ln -s /dev/zero settings", " is not a regular file; using the defaults", false},
+    {"Noise", "ln -s /dev/urandom settings", " is not a regular file; using the defaults", false},
+    {"Folder", "mkdir settings", " is not a regular file; using the defaults", false},
+    {"TooBig",
+     "{ printf 'display = fullscreen\\nscale = 0\\n'; head -c 65506 /dev/zero | tr '\\0' '\\n'; } > settings",
+     " is larger than 64 KiB; using the defaults", false},
+    {"AsBigAsMay",
+     "{ printf 'display = fullscreen\\nscale = 0\\n'; head -c 65505 /dev/zero | tr '\\0' '\\n'; } > settings",
+     "", true},
+};
+
+void PrintTo(const NotAFile& c, std::ostream* os) { *os << c.name; }
+
+class SettingsPath : public ::testing::TestWithParam<NotAFile> {};
+
+TEST_P(SettingsPath, OnlyARegularFileOfSensibleSizeIsRead) {
+  const NotAFile& c = GetParam();
+  const std::string config = makeTempDir() + "/config";
+  const std::string folder = config + "/herdtrek";
+  ASSERT_EQ(runCommand("mkdir -p '" + folder + "' && cd '" + folder + "' && " + c.make), 0);
+  const Opened opened = openWith(config, {});
+  EXPECT_FALSE(opened.run.timedOut);
+  EXPECT_EQ(opened.run.exitStatus, 0) << opened.run.err;
+  EXPECT_EQ(opened.fullscreen, c.fullscreen);
+  const auto told = linesWith(opened.run.err, "settings");
+  if (*c.told == 0) {
+    EXPECT_TRUE(told.empty()) << opened.run.err;
+  } else {
+    ASSERT_EQ(told.size(), 1u) << opened.run.err;
+    EXPECT_EQ(told[0], "herdTrek: the settings file " + folder + "/settings" + c.told);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Settings, SettingsPath, ::testing::ValuesIn(kNotFiles),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

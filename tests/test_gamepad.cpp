@@ -36,7 +36,9 @@ constexpr const char* kMission1 = "mission1 (barnyard) - enter the gate to the c
 constexpr const char* kMission1Done = "mission1 complete!!!";
 constexpr const char* kMission2 = "mission2 (silo7272) - board the raft";
 constexpr const char* kHelpKeysLine =
-    "[f2/start] new game, [f4] password, [pause/start] pause, [esc/back] quit";
+    "[f2] = new game, [f4] = enter password, [pause] = pause, [esc] = quit";
+constexpr const char* kHelpMissionLine =
+    "[f3] = level mission - Complete all the 5 levels to defeat the cows! ";
 
 // Generous bounds for what a sanitized build on a busy machine takes.
 constexpr double kShowsWithin = 20;  // seconds for a message to appear
@@ -364,6 +366,7 @@ TEST_F(PadGame, StartPausesXHelpsYShowsTheMission) {
 
     pad_.tap(pad::kX);
     if (!waitForBar(kHelpKeysLine, kBarUpperCentre)) return;
+    if (!waitForBar(kHelpMissionLine, kBarLowerCentre)) return;
     pad_.tap(pad::kB);
 
     pad_.tap(pad::kY);

@@ -78,9 +78,9 @@ TEST_F(Options, HelpDuringPlayShowsTwoLinesAndUsesTheKey) {
   bool upper = false, lower = false;
   observeWaits([&](WaitKind kind) {
     if (kind != WaitKind::Key) return;
-    upper = barShows("[f2/start] new game, [f4] password, [pause/start] pause, [esc/back] quit",
+    upper = barShows("[f2] = new game, [f4] = enter password, [pause] = pause, [esc] = quit",
                      kBarUpperCentre);
-    lower = barShows("[f3/y] = level mission - Complete all the 5 levels to defeat the cows! ",
+    lower = barShows("[f3] = level mission - Complete all the 5 levels to defeat the cows! ",
                      kBarLowerCentre);
   });
   const int before = roomPixelOnScreen(5, 5);

@@ -168,11 +168,9 @@ bool readVarLength(const std::vector<unsigned char>& t, std::size_t& at, long& v
 // What a walk over one track found.
 struct TrackWalk {
   const char* fault = nullptr;  // nullptr when every event is sound
-  bool hasNote = false;         // a note-on that sounds (a velocity above 0)
   long ticks = 0;               // the deltas up to its End of Track
 };
 
-constexpr unsigned char kNoteOn = 0x90;
 constexpr unsigned char kDataLimit = 0x80;  // every data byte of an event lies below it
 
 // The tune player walks a track by its events, not by its length, so every
@@ -221,7 +219,6 @@ TrackWalk walkTrack(const std::vector<unsigned char>& t) {
           return walk;
         }
       }
-      if (command == kNoteOn && data == 2 && t[at + 1] > 0) walk.hasNote = true;
       at += data;
     }
   }
@@ -229,13 +226,13 @@ TrackWalk walkTrack(const std::vector<unsigned char>& t) {
 }
 
 // The library's player divides by the ticks per quarter note, and waits for
-// the end of a tune that lasts no time without ever getting there.
+// the end of a tune that lasts no time without ever getting there. A tune
+// that lasts but sounds no note is played as what it is: silence.
 const char* checkMidi(Reader& in, long size) {
   int divisions;
   if (size < kMidiHeaderBytes || !in.s16(divisions)) return "a tune header cut short";
   long used = kMidiDivisionsBytes;
   std::vector<unsigned char> track;
-  bool hasNote = false;
   long longestTrack = 0;
   for (int i = 0; i < kMidiTracks; i++) {
     long length;
@@ -248,12 +245,10 @@ const char* checkMidi(Reader& in, long size) {
     if (length == 0) continue;
     const TrackWalk walk = walkTrack(track);
     if (walk.fault) return walk.fault;
-    hasNote = hasNote || walk.hasNote;
     if (walk.ticks > longestTrack) longestTrack = walk.ticks;
   }
   if (used != size) return "a tune whose size does not match its tracks";
   if (divisions <= 0) return "a tune without ticks per quarter note";
-  if (!hasNote) return "a tune without a note";
   if (longestTrack <= 0) return "a tune that lasts no time";
   return nullptr;
 }

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "datafiles/room_maps.h"
 
+#include <algorithm>
+
 #include "globals.h"
 #include "rooms.h"
 
@@ -11,41 +13,41 @@ struct HitName {
   const char* landing;
 };
 
+constexpr const char* kNoFloor = "no floor under the cow's start";
+constexpr const char* kNoGoal = "no goal";
+
 constexpr HitName kLandings[] = {
     {kHitGoal, "the cow's start lands on the goal, not on a floor"},
     {kHitWater, "the cow's start lands in water"},
+    {kHitNoFloor, kNoFloor},
     {kHitMine, "the cow's start lands on a mine"},
     {kHitLava, "the cow's start lands in lava"},
     {kHitIce, "the cow's start lands on ice"},
 };
 
-constexpr const char* kNoFloor = "no floor under the cow's start";
-constexpr const char* kNoGoal = "no goal";
-
-const char* landingName(int code) {
+// What the first step from the landing place finds, or nullptr when the cow
+// walks on from there (a wall ahead included: it climbs or bonks).
+const char* landingFault(int code) {
   for (const HitName& h : kLandings)
     if (h.code == code) return h.landing;
-  return kLandings[0].landing;
+  return nullptr;
 }
 
-// Where the drop stops, the box's outline and the row under its feet (one
-// column beyond each side, as a walking step reads it) may meet only floor.
-RoomMapFault checkLanding(BITMAP* map, int x, int y, int w, int h) {
-  for (int column = x - 1; column <= x + w; ++column) {
-    const int c = mapCode(map, column, y + h - 1);
-    if (c != kHitFree && c != kHitSolid) return {landingName(c), column, y + h - 1};
-  }
-  for (int row = y; row < y + h; ++row) {
-    for (int column : {x, x + w - 1}) {
-      const int c = mapCode(map, column, row);
-      if (c != kHitFree && c != kHitSolid) return {landingName(c), column, row};
-    }
-  }
-  for (int column = x; column < x + w; ++column) {
-    const int c = mapCode(map, column, y);
-    if (c != kHitFree && c != kHitSolid) return {landingName(c), column, y};
-  }
-  return {};
+// A cow that starts standing is set walking by the first arrow key, at the
+// speed that key gives it.
+constexpr int kFirstKeySpeed = 1;
+
+void unseen() {}
+void unseenTurn(int) {}
+constexpr FallShow kUnseenFall = {unseen, unseen, unseen, unseenTurn};
+
+// A pixel of `code` within reach of a step at `speed` from the box at
+// (x, y), to name what the step met; the box's place when there is none.
+RoomMapFault faultAt(const char* why, BITMAP* map, int x, int y, int w, int h, int code, int speed) {
+  for (int row = y + h; row >= y; --row)
+    for (int column = x - speed - 1; column <= x + w + speed; ++column)
+      if (mapCode(map, column, row) == code) return {why, column, row};
+  return {why, x, y};
 }
 
 bool hasGoal(BITMAP* map) {
@@ -57,16 +59,16 @@ bool hasGoal(BITMAP* map) {
 
 }  // namespace
 
-// The drop is the fall's: one pixel at a time until the outline meets
-// anything; below the map nothing can stop it.
+// The game's own fall from the start, then its own walking test of the first
+// step: a room whose start loses the cow, or whose first step kills it, ends
+// the room or finds no floor, does so again at every restart.
 RoomMapFault roomMapFault(BITMAP* map, int room, int w, int h) {
   const RoomRow& start = roomRow(room);
   int y = start.y;
-  do {
-    ++y;
-    if (y >= map->h) return {kNoFloor, start.x, start.y};
-  } while (outlineCode(map, start.x, y, w, h) == kHitFree);
-  if (const RoomMapFault landing = checkLanding(map, start.x, y, w, h); landing.why) return landing;
+  if (!fallOnMap(map, start.x, y, w, h, kUnseenFall)) return {kNoFloor, start.x, start.y};
+  const int speed = std::max(start.speed, kFirstKeySpeed);
+  const int code = walkCode(map, start.x, y, w, h, start.letter, speed);
+  if (const char* why = landingFault(code)) return faultAt(why, map, start.x, y, w, h, code, speed);
   if (!hasGoal(map)) return {kNoGoal, -1, -1};
   return {};
 }

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Whether a room's collision map can be played at all. Every room begins with
-// the cow dropped from its start; it must come to stand on a floor before it
-// meets anything else, or the room kills or loses it again at every restart.
-// And the room needs a goal to be left by.
+// the cow dropped from its start; it must come to stand on a floor from which
+// its first step walks on, or the room kills or loses it again at every
+// restart. And the room needs a goal to be left by.
 #pragma once
 
 #include <allegro.h>

@@ -286,8 +286,7 @@ void showFullscreen(bool fullscreen) {
 
 void switchDisplay() {
   showFullscreen(!current.fullscreen);
-  if (current.remember)
-    rememberDisplayChoice({current.fullscreen, current.scale.how == Scaling::Integer ? current.scale.factor : 0});
+  if (current.remember) rememberDisplayChoice({current.fullscreen, current.scale});
 }
 
 // Desktops match a window to its program's desktop entry by its class; SDL

@@ -1,14 +1,20 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// How the player asked for the picture to be scaled.
+// How the 640 x 480 picture is brought to the window's size, as the command
+// line and the kept settings ask for it.
 #pragma once
 
 enum class Scaling {
-  Auto,     // whole-number squares where they come near filling the screen, else fill
-  Integer,  // every picture pixel a square of `factor` window pixels
-  Fill,     // the largest 4:3 picture that fits, filtered
+  Auto,     // integer or fill, whichever suits the desktop
+  Integer,  // every picture pixel a factor x factor square
+  Fill,     // the largest 4 : 3 picture the window holds
 };
 
 struct ScaleChoice {
   Scaling how = Scaling::Auto;
-  int factor = 0;  // for Integer only
+  int factor = 0;  // for Integer
 };
+
+// A whole-number scale as the window code counts it, 0 standing for the largest that fits.
+inline ScaleChoice integerScaleOrAuto(int factor) {
+  return factor > 0 ? ScaleChoice{Scaling::Integer, factor} : ScaleChoice{};
+}

@@ -27,12 +27,13 @@ bool endsWith(const std::string& text, const std::string& end) {
 }  // namespace
 
 DamagedRun runWithDamagedFile(const std::string& display, const std::string& file,
-                              const std::string& bytes) {
+                              const std::string& bytes, const std::string& soundHome) {
   GameLaunch launch;
   // The synthesizer's patch set is no resource file of the game's and only
-  // decides whether music is heard; it stays out so that the run hangs on
-  // nothing but the five files.
-  launch.folder = makeGameFolder({file, "patches.dat"});
+  // decides whether music is heard; unless asked for, it stays out so that
+  // the run hangs on nothing but the five files.
+  launch.folder = soundHome.empty() ? makeGameFolder({file, "patches.dat"}) : makeGameFolder({file});
+  if (!soundHome.empty()) launch.env.emplace_back("HOME", soundHome);
   std::ofstream(launch.folder + "/" + file, std::ios::binary).write(bytes.data(), bytes.size());
   launch.display = display;
   launch.timeoutSeconds = kRunBoundSeconds;

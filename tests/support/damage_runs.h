@@ -23,6 +23,8 @@ struct DamagedRun {
 // replaced by `bytes`, on `display`. A run that gets as far as its window is
 // led by its keys (Esc, y) through the opening, the title screen's quit and
 // the credits; one still going after that is asked to close the way a window
-// manager asks. Either way it must then end cleanly.
+// manager asks. Either way it must then end cleanly. With a `soundHome` (a
+// HOME whose ALSA device is a capture file) the patch set stays in the folder
+// too, so the tunes really go through the synthesizer.
 DamagedRun runWithDamagedFile(const std::string& display, const std::string& file,
-                              const std::string& bytes);
+                              const std::string& bytes, const std::string& soundHome = "");
