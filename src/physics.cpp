@@ -6,18 +6,8 @@
 namespace {
 
 // ---------------------------------------------------------------------------
-// The collision map
+// The collision map, read around the cow box
 // ---------------------------------------------------------------------------
-
-struct ColourCode {
-  int index;
-  int code;
-};
-
-constexpr ColourCode kColourCodes[] = {
-    {kMapSolid, kHitSolid}, {kMapGoal, kHitGoal}, {kMapWater, kHitWater},
-    {kMapMine, kHitMine},   {kMapLava, kHitLava}, {kMapIce, kHitIce},
-};
 
 int cowW() { return cow->w; }
 int cowH() { return cow->h; }
@@ -36,15 +26,6 @@ int floorRow(int x, int y, bool& floorSeen) {
     const int c = code(column, y + cowH());
     if (c == kHitSolid) floorSeen = true;
     if (c > kHitSolid) return c;
-  }
-  return kHitFree;
-}
-
-// The box's left and right columns, row by row from the top.
-int sidesCode(BITMAP* map, int x, int y, int w, int h) {
-  for (int row = y; row < y + h; ++row) {
-    if (const int c = mapCode(map, x, row)) return c;
-    if (const int c = mapCode(map, x + w - 1, row)) return c;
   }
   return kHitFree;
 }
@@ -292,16 +273,6 @@ void playFlipBook(const FlipBook& book) {
 // Collision tests
 // ---------------------------------------------------------------------------
 
-// getpixel gives -1 outside the map, which is free like any unlisted index.
-int mapCode(BITMAP* map, int x, int y) { return testcollision(getpixel(map, x, y)); }
-
-int testcollision(int test) {
-  for (const ColourCode& entry : kColourCodes) {
-    if (entry.index == test) return entry.code;
-  }
-  return kHitFree;
-}
-
 int collisioncheck() {
   if (wormSpeed <= 0) return kHitFree;
   const int dx = walkDirection(dummyDir);
@@ -315,14 +286,6 @@ int collisioncheck() {
     if (const int c = bodyEdges(x, y)) return c;
   }
   return kHitFree;
-}
-
-int outlineCode(BITMAP* map, int x, int y, int w, int h) {
-  for (int column = x; column < x + w; ++column) {
-    if (const int c = mapCode(map, column, y)) return c;
-    if (const int c = mapCode(map, column, y + h - 1)) return c;
-  }
-  return sidesCode(map, x, y, w, h);
 }
 
 int collisioncheck2() { return outlineCode(boundaries, wormx, wormy, cowW(), cowH()); }
