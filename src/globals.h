@@ -3,7 +3,8 @@
 //
 // The game is one thread of plain globals and free functions. Each variable
 // below is defined once in globals.cpp with its starting value; the grouping
-// follows what the variables are about, not who writes them.
+// follows what the variables are about, not who writes them. The resource
+// files, their handles and the work bitmaps come in with datafiles/resources.h.
 #pragma once
 
 #include <allegro.h>
@@ -125,10 +126,6 @@ inline void playOnce(SAMPLE* sample) {
 // ---------------------------------------------------------------------------
 // The room area
 // ---------------------------------------------------------------------------
-
-// The loaded files, the handles borrowed from them and the work bitmaps are
-// declared with their loading in datafiles/resources.h and
-// datafiles/resource_map.h.
 
 // Every picture of the room area is composed off screen and shown in one copy.
 inline void showInRoomArea(BITMAP* frame) {

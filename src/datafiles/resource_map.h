@@ -35,7 +35,7 @@ extern BITMAP* cow4;
 extern BITMAP *ice1, *ice2, *ice3, *ice4, *ice5, *ice6, *ice7, *ice8;  // freezing
 extern BITMAP *red1, *red2, *red3, *red4, *red5;                       // burning
 extern BITMAP *intro01, *intro02, *intro03, *intro04, *intro05, *intro06;  // title story
-extern BITMAP* theendlogo;    // bound but never drawn
+extern BITMAP* theendlogo;    // bound with the ending's other pictures, though nothing draws it
 extern BITMAP* theendbg;      // background of the ending
 extern BITMAP* theendscroll;  // the closing words that scroll up
 
