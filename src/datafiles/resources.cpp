@@ -207,7 +207,8 @@ const char* loadGameResources() {
   if (!(game_musicdat = loadResourceFile(kMusicDatFile, why))) return refuse(why);
   if (!(game_sfxdat = loadResourceFile(kSfxDatFile, why))) return refuse(why);
   bindHandles(kGameDatFile, game_imgdat);
-  if ((why = unplayableRoomMaps(game_imgdat)) != "") return refuse(why);
+  why = unplayableRoomMaps(game_imgdat);
+  if (!why.empty()) return refuse(why);
   for (BITMAP** work : {&gameroom, &boundaries, &roomlayout}) *work = workBitmap();
   bindHandles(kSfxDatFile, game_sfxdat);
   bindHandles(kMusicDatFile, game_musicdat);
