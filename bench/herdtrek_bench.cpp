@@ -68,9 +68,8 @@ double seconds(Clock::duration d) { return std::chrono::duration<double>(d).coun
 
 // Room 1's picture over a collision map of a plain floor, the cow walking right.
 void setUpWalkingCow() {
-  set_pallete(static_cast<RGB*>(game_imgdat[kGamePalette].dat));
-  blit(static_cast<BITMAP*>(game_imgdat[roomPictureObject(1)].dat), roomlayout, 0, 0, 0, 0,
-       kRoomW, kRoomH);
+  set_pallete(gamePalette());
+  blit(gameBitmap(roomPictureObject(1)), roomlayout, 0, 0, 0, 0, kRoomW, kRoomH);
   clear_to_color(boundaries, 0);
   rectfill(boundaries, 0, kFloorY, kRoomW - 1, kRoomH - 1, kMapSolid);
   rectfill(boundaries, 0, 0, kWallW - 1, kRoomH - 1, kMapSolid);
@@ -270,7 +269,7 @@ LoopRun measurePlayLoop() {
 
 LoopRun measureTitleLoop() {
   useRealWaits();
-  set_pallete(static_cast<RGB*>(game_imgdat[kGamePalette].dat));
+  set_pallete(gamePalette());
   setupWorm();
   const double cpuStart = cpuSeconds();
   const auto start = Clock::now();

@@ -193,7 +193,7 @@ constexpr const char* kHelpMission =
 void showHelpPicture() {
   blit(gameroom, rbuffer, 0, 0, 0, 0, kRoomW, kRoomH);
   clear(gameroom);
-  draw_sprite(gameroom, static_cast<BITMAP*>(game_imgdat[kHelpPicture].dat), 0, 0);
+  draw_sprite(gameroom, gameBitmap(kHelpPicture), 0, 0);
   showInRoomArea(gameroom);
   clear(roomlayout);
   statusbar(kGameName, kBarCentre, kBarEraseAll, kBarPeekKey);
@@ -205,8 +205,6 @@ void showHelpKeys() {
 }
 
 }  // namespace
-
-void createRbuffer() { rbuffer = create_bitmap(kRoomW, kRoomH); }
 
 void directWorm() {
   const char before = dummyDir;

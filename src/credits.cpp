@@ -1,16 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The closing credits: the cow's head and the credit lines meet mid-screen.
-#include <cstdio>
-#include <string>
-
-#include "datafiles/checked_load.h"
-#include "datafiles/kind_tables.h"
 #include "globals.h"
 #include "platform/waits.h"
 
 namespace {
-
-constexpr auto kCreditDatKinds = kindsOf(resource_map::kCreditDat);
 
 constexpr int kStripW = 200;
 constexpr int kStripH = 50;
@@ -67,29 +60,19 @@ void fadeMusicOut() {
   }
 }
 
-}  // namespace
-
-const KindTable kCreditDatTable = kindTable(kCreditDatFile, kCreditDatKinds);
-
-namespace {
 // credit.dat and the strip stay until the program ends, a moment later.
 DATAFILE* creditdat = nullptr;
 BITMAP* strip = nullptr;
+
 }  // namespace
 
 int credits() {
-  std::string why;
-  creditdat = loadMapped(kCreditDatFile, kCreditDatKinds, why);
-  if (!creditdat) {
-    allegro_exit();
-    std::printf("Error loading credit.dat!\n\n");
-    return 1;
-  }
-  set_pallete(static_cast<RGB*>(creditdat[kCreditPalette].dat));
+  if (!(creditdat = loadSequenceFile(kCreditDatFile))) return 1;
+  set_pallete(objectAt<RGB>(creditdat, kCreditPalette));
   strip = create_bitmap(kStripW, kStripH);
   // A new bitmap holds whatever memory held; the first frame must not show it.
   clear_to_color(strip, kColourBlack);
-  BITMAP* cowhead = static_cast<BITMAP*>(creditdat[kCreditCowhead].dat);
+  BITMAP* cowhead = objectAt<BITMAP>(creditdat, kCreditCowhead);
   clear_keybuf();
   slide(strip, cowhead);
   readKey();

@@ -1,66 +1,14 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The title screen, the game loop, password entry and quitting; and the
-// loading of the three resource files that the whole game borrows from.
+// The title screen, the game loop, password entry and quitting.
 #include <cstdlib>
 #include <cstring>
 #include <iterator>
-#include <string>
 
-#include "datafiles/checked_load.h"
-#include "datafiles/kind_tables.h"
-#include "datafiles/room_maps.h"
 #include "globals.h"
 #include "platform/play_state.h"
 #include "platform/version.h"
 #include "platform/waits.h"
 #include "rooms.h"
-
-namespace {
-
-constexpr auto kGameDatKinds = kindsOf(resource_map::kGameDat);
-constexpr auto kMusicDatKinds = kindsOf(resource_map::kMusicDat);
-constexpr auto kSfxDatKinds = kindsOf(resource_map::kSfxDat);
-
-void bind(const Handle& handle, void* object) {
-  if (handle.bitmap) *handle.bitmap = static_cast<BITMAP*>(object);
-  if (handle.sample) *handle.sample = static_cast<SAMPLE*>(object);
-  if (handle.midi) *handle.midi = static_cast<MIDI*>(object);
-}
-
-// Every handle of the file's map on its object of `data`; nullptr forgets them.
-void bindHandles(const ResourceFile& file, DATAFILE* data) {
-  for (int i = 0; i < file.count; i++) {
-    void* object = data ? data[file.objects[i].position].dat : nullptr;
-    bind(file.objects[i].handle, object);
-    bind(file.objects[i].alias, object);
-  }
-}
-
-}  // namespace
-
-const KindTable kGameDatTable = kindTable(kGameDatFile, kGameDatKinds);
-const KindTable kMusicDatTable = kindTable(kMusicDatFile, kMusicDatKinds);
-const KindTable kSfxDatTable = kindTable(kSfxDatFile, kSfxDatKinds);
-
-const char* loadGameResources() {
-  static std::string why;
-  game_imgdat = loadMapped(kGameDatFile, kGameDatKinds, why);
-  if (!game_imgdat) return why.c_str();
-  game_musicdat = loadMapped(kMusicDatFile, kMusicDatKinds, why);
-  if (!game_musicdat) return why.c_str();
-  game_sfxdat = loadMapped(kSfxDatFile, kSfxDatKinds, why);
-  if (!game_sfxdat) return why.c_str();
-
-  bindHandles(kGameDatFile, game_imgdat);
-  if ((why = unplayableRoomMaps(game_imgdat)) != "") return why.c_str();
-  gameroom = create_bitmap(kRoomW, kRoomH);
-  boundaries = create_bitmap(kRoomW, kRoomH);
-  roomlayout = create_bitmap(kRoomW, kRoomH);
-  bindHandles(kSfxDatFile, game_sfxdat);
-  bindHandles(kMusicDatFile, game_musicdat);
-  return nullptr;
-}
-
 
 // ---------------------------------------------------------------------------
 // The title screen
@@ -86,8 +34,6 @@ constexpr TitleText kTitleTexts[] = {
     {1800, "cows walk among us"},
 };
 constexpr int kTitleTextLastTick = 2100;
-
-RGB* gamePalette() { return static_cast<RGB*>(game_imgdat[kGamePalette].dat); }
 
 // The dots are drawn off screen and shown in one copy: the same pixels as
 // plotting them on the screen, without a window update per dot.
@@ -346,7 +292,7 @@ constexpr int kCharacterMask = 0xff;
 
 void showJokeUntilAKey() {
   clear_to_color(gameroom, kColourBlack);
-  draw_sprite(gameroom, static_cast<BITMAP*>(game_imgdat[kJokePicture].dat), 0, 0);
+  draw_sprite(gameroom, gameBitmap(kJokePicture), 0, 0);
   showInRoomArea(gameroom);
   statusbar(kJokeMessage, kBarCentre, kBarKeep, kBarTakeKey);
   clear_to_color(roomlayout, kColourBlack);
@@ -390,21 +336,12 @@ void password() {
 // The end of the game phase
 // ---------------------------------------------------------------------------
 
-// game_theme and muu go one by one: their files stay loaded to the end, so
-// nothing frees them a second time. Everything released is forgotten too.
+// Everything released is forgotten too: nothing may draw with it again.
 void quitgame() {
   fade_out(kFadeSpeed);
-  destroy_midi(game_theme);
-  game_theme = nullptr;
-  destroy_sample(muu);
-  muu = nullptr;
+  releaseGameThemeAndMuu();
   clear(screen);
-  for (BITMAP** work : {&gameroom, &boundaries, &roomlayout}) {
-    destroy_bitmap(*work);
-    *work = nullptr;
-  }
+  releaseRoomBitmaps();
   set_pallete(gamePalette());
-  unload_datafile(game_imgdat);
-  game_imgdat = nullptr;
-  bindHandles(kGameDatFile, nullptr);
+  releaseGameDat();
 }

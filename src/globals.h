@@ -3,12 +3,13 @@
 //
 // The game is one thread of plain globals and free functions. Each variable
 // below is defined once in globals.cpp with its starting value; the grouping
-// follows what the variables are about, not who writes them.
+// follows what the variables are about, not who writes them. The resource
+// files, their handles and the work bitmaps come in with datafiles/resources.h.
 #pragma once
 
 #include <allegro.h>
 
-#include "datafiles/resource_map.h"
+#include "datafiles/resources.h"
 #include "map_codes.h"
 #include "platform/picture.h"
 
@@ -122,21 +123,8 @@ inline void playOnce(SAMPLE* sample) {
 }
 
 // ---------------------------------------------------------------------------
-// Loaded resource files (owners of the objects the game borrows from them)
+// The room area
 // ---------------------------------------------------------------------------
-extern DATAFILE* game_imgdat;    // game.dat: the palette and the bitmaps
-extern DATAFILE* game_musicdat;  // music.dat: the tunes
-extern DATAFILE* game_sfxdat;    // sfx.dat: the samples
-
-// The objects borrowed from them are listed, with their handles, in
-// datafiles/resource_map.h.
-
-// Work bitmaps, 630 x 420, owned by the program
-extern BITMAP* gameroom;    // the frame being composed for the room area
-extern BITMAP* roomlayout;  // the picture of the room in play
-extern BITMAP* boundaries;  // the collision map of the room in play; never shown
-extern BITMAP* rbuffer;     // the frame saved by the help command
-extern BITMAP* roombuffer;  // the frames of the zoom transitions
 
 // Every picture of the room area is composed off screen and shown in one copy.
 inline void showInRoomArea(BITMAP* frame) {
@@ -160,13 +148,11 @@ constexpr const char* kFarewell = "...is that a cow behind you?";
 // ---------------------------------------------------------------------------
 
 // command: keys, the status bar and the non-motion commands
-void createRbuffer();
 void directWorm();
 void statusbar(const char* txtsbar, int row, int clear, int halt);
 void options();
 
-// game: resources, the title screen, the game loop, passwords and quitting
-const char* loadGameResources();  // nullptr on success, else the reason
+// game: the title screen, the game loop, passwords and quitting
 void game();
 void playStep();  // one pass of the play loop: a key, a step of the cow, a frame
 void setupWorm();
@@ -176,11 +162,9 @@ void password();
 void quitgame();
 
 // physics: the cow's motion, collisions, drawing, falls, jumps and deaths
-int testcollision(int test);
-int mapCode(BITMAP* map, int x, int y);  // the collision code of one pixel of a map
+// (the collision map itself is read in map_codes.h)
 int collisioncheck();
 int collisioncheck2();
-int outlineCode(BITMAP* map, int x, int y, int w, int h);  // collisioncheck2 on any map and box
 // collisioncheck on any map and box, walking by `letter` at `speed`
 int walkCode(BITMAP* map, int x, int y, int w, int h, char letter, int speed);
 int steptest();
@@ -205,7 +189,6 @@ void cow_lava();
 void cow_ice();
 
 // levels: rooms, missions, zooms and the ending
-void createRoombuffer();
 void loadlevel();
 void levelmission();
 void missioncomplete();

@@ -1,26 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The opening: a cow flies off into space past the logos, then the title art.
-#include <cstdio>
-#include <string>
-
-#include "datafiles/checked_load.h"
-#include "datafiles/kind_tables.h"
 #include "globals.h"
 #include "platform/waits.h"
 
 namespace {
-
-using K = ObjectKind;
-
-constexpr auto kIntroDatKinds = kindsOf(resource_map::kIntroDat);
-
-// The opening plays from copies of its own: the title tune, and two samples.
-// It checks only what it reads of those files.
-constexpr ObjectKind kMusicDatKinds[] = {K::Midi};
-static_assert(kIntroTune == 0);
-constexpr ObjectKind kSfxDatKinds[] = {K::Any, K::Any, K::Any,    K::Any,
-                                       K::Any, K::Any, K::Sample, K::Sample};
-static_assert(kIntroStarwars == 6 && kIntroWind == 7 && kSfxDatFile.count == 8);
 
 // The cow: a square centred on (294, 220), 1998 pixels at frame 0 and two
 // smaller every frame, a 2 x 2 dot at the last frame.
@@ -60,18 +43,12 @@ DATAFILE* musicdat = nullptr;
 DATAFILE* sfxdat = nullptr;
 BITMAP* buffer = nullptr;  // every frame of the opening is composed here
 
-BITMAP* picture(int object) { return static_cast<BITMAP*>(introdat[object].dat); }
+BITMAP* picture(int object) { return objectAt<BITMAP>(introdat, object); }
 
 void showBuffer() { blit(buffer, screen, 0, 0, 0, 0, kScreenW, kScreenH); }
 
 int centredX(const BITMAP* bmp) { return (kScreenW - bmp->w) / 2; }
 int centredY(const BITMAP* bmp) { return (kScreenH - bmp->h) / 2; }
-
-int fail(const char* file) {
-  allegro_exit();
-  std::printf("Error loading %s!\n\n", file);
-  return 1;
-}
 
 // Draws frames until a key waits or the cow is a dot; true when a key ended it.
 bool flyCowAway() {
@@ -124,21 +101,16 @@ Rect zoomTitle(BITMAP* title, SAMPLE* wind) {
 
 }  // namespace
 
-const KindTable kIntroDatTable = kindTable(kIntroDatFile, kIntroDatKinds);
-
 int intro() {
-  std::string why;
-  musicdat = loadCheckedDatafile(kMusicDatFile.name, kMusicDatKinds, why);
-  if (!musicdat) return fail(kMusicDatFile.name);
-  sfxdat = loadCheckedDatafile(kSfxDatFile.name, kSfxDatKinds, why);
-  if (!sfxdat) return fail(kSfxDatFile.name);
-  MIDI* aitheme = static_cast<MIDI*>(musicdat[kIntroTune].dat);
-  introdat = loadMapped(kIntroDatFile, kIntroDatKinds, why);
-  if (!introdat) return fail(kIntroDatFile.name);
+  // Of its copies of the sound files the opening checks only what it plays.
+  if (!(musicdat = loadSequenceFile(kMusicDatFile, {kIntroTune}))) return 1;
+  if (!(sfxdat = loadSequenceFile(kSfxDatFile, {kIntroStarwars, kIntroWind}))) return 1;
+  MIDI* aitheme = objectAt<MIDI>(musicdat, kIntroTune);
+  if (!(introdat = loadSequenceFile(kIntroDatFile))) return 1;
 
-  set_pallete(static_cast<RGB*>(introdat[kIntroPalette].dat));
-  SAMPLE* starwars = static_cast<SAMPLE*>(sfxdat[kIntroStarwars].dat);
-  SAMPLE* wind = static_cast<SAMPLE*>(sfxdat[kIntroWind].dat);
+  set_pallete(objectAt<RGB>(introdat, kIntroPalette));
+  SAMPLE* starwars = objectAt<SAMPLE>(sfxdat, kIntroStarwars);
+  SAMPLE* wind = objectAt<SAMPLE>(sfxdat, kIntroWind);
   buffer = create_bitmap(kScreenW, kScreenH);
   // A new bitmap holds whatever memory held; the first frame must not show it.
   clear_to_color(buffer, kColourBlack);

@@ -95,11 +95,7 @@ void endingTuneStarts() {
   play_midi(theend_theme, TRUE);
 }
 
-BITMAP* gameBitmap(int object) { return static_cast<BITMAP*>(game_imgdat[object].dat); }
-
 }  // namespace
-
-void createRoombuffer() { roombuffer = create_bitmap(kRoomW, kRoomH); }
 
 void loadlevel() {
   if (zoomcheck == 1 && level != 0) {

@@ -14,9 +14,8 @@
 #include <sstream>
 #include <string>
 
-#include "datafiles/checked_load.h"
-#include "datafiles/kind_tables.h"
 #include "datafiles/layout.h"
+#include "datafiles/resources.h"
 #include "globals.h"
 #include "rooms.h"
 #include "support/audio_probe.h"
@@ -31,13 +30,13 @@ constexpr int kCopiesInProcess = 240;  // 30 of each kind of damage
 constexpr int kCopiesForBinary = 20;
 
 struct FileCase {
-  const KindTable* table;
+  const ResourceFile* table;
   std::uint32_t seed;
 };
 
 const FileCase kFiles[] = {
-    {&kGameDatTable, 0x6A3E0001}, {&kMusicDatTable, 0x6A3E0002}, {&kSfxDatTable, 0x6A3E0003},
-    {&kIntroDatTable, 0x6A3E0004}, {&kCreditDatTable, 0x6A3E0005},
+    {&kGameDatFile, 0x6A3E0001}, {&kMusicDatFile, 0x6A3E0002}, {&kSfxDatFile, 0x6A3E0003},
+    {&kIntroDatFile, 0x6A3E0004}, {&kCreditDatFile, 0x6A3E0005},
 };
 
 void writeFile(const std::string& path, const std::string& bytes) {
@@ -46,25 +45,14 @@ void writeFile(const std::string& path, const std::string& bytes) {
 
 std::string original(const char* file) { return readFile(std::string(HERDTREK_GAME_DIR) + "/" + file); }
 
-bool startupLoads(const KindTable& table) {
-  return &table == &kGameDatTable || &table == &kMusicDatTable || &table == &kSfxDatTable;
-}
-
-void releaseGameResources() {
-  for (DATAFILE** data : {&game_imgdat, &game_musicdat, &game_sfxdat}) {
-    if (*data) unload_datafile(*data);
-    *data = nullptr;
-  }
-  for (BITMAP** bmp : {&gameroom, &boundaries, &roomlayout}) {
-    if (*bmp) destroy_bitmap(*bmp);
-    *bmp = nullptr;
-  }
+bool startupLoads(const ResourceFile& table) {
+  return &table == &kGameDatFile || &table == &kMusicDatFile || &table == &kSfxDatFile;
 }
 
 // Checks the file in the current directory as the program does: game.dat,
 // music.dat and sfx.dat through the start-up loader, the sequences' files
-// with their own tables. Returns the refusal, or "" when it loaded.
-std::string checkAsTheGameDoes(const KindTable& table) {
+// against their whole maps. Returns the refusal, or "" when it loaded.
+std::string checkAsTheGameDoes(const ResourceFile& table) {
   if (startupLoads(table)) {
     const char* why = loadGameResources();
     const std::string refusal = why ? why : "";
@@ -72,7 +60,7 @@ std::string checkAsTheGameDoes(const KindTable& table) {
     return refusal;
   }
   std::string why;
-  DATAFILE* data = loadCheckedDatafile(table.file, table.kinds, table.count, why);
+  DATAFILE* data = loadResourceFile(table, why);
   if (!data) return why;
   unload_datafile(data);
   return "";
@@ -94,11 +82,11 @@ bool fits(ObjectKind kind, const ObjectSpan& o) {
 // For a copy whose layout is still sound (objects moved or replaced whole):
 // the first position the table rejects, -1 when none, or the table's length
 // when the file is too short.
-int firstMisfit(const KindTable& table, const std::string& bytes) {
+int firstMisfit(const ResourceFile& table, const std::string& bytes) {
   const std::vector<ObjectSpan> objects = listObjects(bytes);
   for (int i = 0; i < table.count; i++) {
     if (i >= static_cast<int>(objects.size())) return i;
-    if (!fits(table.kinds[i], objects[i])) return i;
+    if (!fits(table.objects[i].kind, objects[i])) return i;
   }
   return -1;
 }
@@ -139,12 +127,12 @@ struct Tally {
   }
 };
 
-void PrintTo(const FileCase& f, std::ostream* os) { *os << f.table->file; }
+void PrintTo(const FileCase& f, std::ostream* os) { *os << f.table->name; }
 
 class BrokenFile : public ::testing::TestWithParam<FileCase> {};
 
 std::string caseName(const ::testing::TestParamInfo<FileCase>& info) {
-  std::string name = info.param.table->file;
+  std::string name = info.param.table->name;
   return name.substr(0, name.find('.'));
 }
 
@@ -276,8 +264,8 @@ TEST(Layout, MissingFilesAndOtherThingsInTheirPlaceAreRefused) {
 
 TEST(Layout, EveryBuiltFileIsSound) {
   for (const FileCase& f : kFiles) {
-    const std::string path = std::string(HERDTREK_GAME_DIR) + "/" + f.table->file;
-    EXPECT_EQ(datafileLayoutFault(path.c_str()), "") << f.table->file;
+    const std::string path = std::string(HERDTREK_GAME_DIR) + "/" + f.table->name;
+    EXPECT_EQ(datafileLayoutFault(path.c_str()), "") << f.table->name;
   }
 }
 
@@ -286,9 +274,9 @@ TEST(Layout, EveryBuiltFileIsSound) {
 // ---------------------------------------------------------------------------
 
 TEST_P(BrokenFile, EveryDamagedCopyIsRefusedOrLoads) {
-  const KindTable& table = *GetParam().table;
-  const std::string good = original(table.file);
-  ASSERT_FALSE(listObjects(good).empty()) << table.file << " is not a sound datafile";
+  const ResourceFile& table = *GetParam().table;
+  const std::string good = original(table.name);
+  ASSERT_FALSE(listObjects(good).empty()) << table.name << " is not a sound datafile";
 
   const std::string folder = makeGameFolder({"patches.dat"});
   ASSERT_EQ(chdir(folder.c_str()), 0);
@@ -296,14 +284,14 @@ TEST_P(BrokenFile, EveryDamagedCopyIsRefusedOrLoads) {
   Tally tally;
   for (int n = 0; n < kCopiesInProcess; n++) {
     const DamagedCopy copy = damager.next();
-    writeFile(table.file, copy.bytes);
+    writeFile(table.name, copy.bytes);
     const std::string refusal = checkAsTheGameDoes(table);
     const bool refused = !refusal.empty();
     tally.add(copy.damage, refused);
-    SCOPED_TRACE(std::string(table.file) + " copy " + std::to_string(n) + ": " + copy.what);
+    SCOPED_TRACE(std::string(table.name) + " copy " + std::to_string(n) + ": " + copy.what);
 
     if (refused) {
-      EXPECT_EQ(refusal.rfind(std::string(table.file) + ": ", 0), 0u) << refusal;
+      EXPECT_EQ(refusal.rfind(std::string(table.name) + ": ", 0), 0u) << refusal;
       EXPECT_EQ(refusal.find('\n'), std::string::npos) << refusal;
     }
     switch (copy.damage) {
@@ -331,10 +319,10 @@ TEST_P(BrokenFile, EveryDamagedCopyIsRefusedOrLoads) {
         break;  // a changed pixel is still a picture; a changed header is refused
     }
   }
-  writeFile(table.file, good);
+  writeFile(table.name, good);
   EXPECT_EQ(checkAsTheGameDoes(table), "") << "the good file must load again afterwards";
   ASSERT_EQ(chdir(HERDTREK_GAME_DIR), 0);
-  std::printf("%s: %d damaged copies checked in-process: %s\n", table.file, kCopiesInProcess,
+  std::printf("%s: %d damaged copies checked in-process: %s\n", table.name, kCopiesInProcess,
               tally.text().c_str());
 }
 
@@ -343,21 +331,21 @@ TEST_P(BrokenFile, EveryDamagedCopyIsRefusedOrLoads) {
 // ---------------------------------------------------------------------------
 
 TEST_P(BrokenFile, TheGameRefusesOrRunsEveryDamagedCopy) {
-  const KindTable& table = *GetParam().table;
+  const ResourceFile& table = *GetParam().table;
   PrivateDisplay display;
   ASSERT_TRUE(display.ok());
-  DatafileDamager damager(original(table.file), GetParam().seed ^ 0xB1);
+  DatafileDamager damager(original(table.name), GetParam().seed ^ 0xB1);
   int refused = 0, ranOn = 0;
   for (int n = 0; n < kCopiesForBinary; n++) {
     const DamagedCopy copy = damager.next();
-    const DamagedRun result = runWithDamagedFile(display.name(), table.file, copy.bytes);
+    const DamagedRun result = runWithDamagedFile(display.name(), table.name, copy.bytes);
     EXPECT_NE(result.end, RunEnd::Broken)
-        << table.file << " copy " << n << " (" << copy.what << ") " << result.why << "\nstderr: " << result.run.err;
+        << table.name << " copy " << n << " (" << copy.what << ") " << result.why << "\nstderr: " << result.run.err;
     refused += result.end == RunEnd::Refused;
     ranOn += result.end == RunEnd::RanOn;
   }
   std::printf("%s: %d damaged copies given to the game: %d refused with their line, %d ran normally\n",
-              table.file, kCopiesForBinary, refused, ranOn);
+              table.name, kCopiesForBinary, refused, ranOn);
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryFile, BrokenFile, ::testing::ValuesIn(kFiles), caseName);

@@ -82,7 +82,7 @@ class PadGame : public ::testing::Test {
   void SetUp() override {
     loadGame();
     ASSERT_TRUE(display_.ok());
-    palette_ = static_cast<RGB*>(game_imgdat[kGamePalette].dat);
+    palette_ = gamePalette();
   }
 
   GameRun play(const std::function<void()>& script, bool withPad = true) {

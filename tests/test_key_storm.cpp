@@ -150,7 +150,9 @@ TEST(KeyStorm, TitleAndPlayLoopsSurviveAnyKeys) {
     clear(screen);
     game();
     storm.games++;
-    if (storm.steps < storm.limit && loadGameResources() != nullptr) {
+    if (storm.steps >= storm.limit) break;
+    releaseGameResources();
+    if (loadGameResources() != nullptr) {
       storm.broken = "the resource files did not load again";
     }
   }

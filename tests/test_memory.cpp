@@ -39,7 +39,7 @@ void playSession() {
   answerEveryKeyWait();
   ASSERT_EQ(intro(), 0);
   clear_keybuf();
-  set_pallete(static_cast<RGB*>(game_imgdat[kGamePalette].dat));
+  set_pallete(gamePalette());
   setupWorm();
   loadlevel();                 // room 1, as a new game
   missioncomplete();           // on to room 2

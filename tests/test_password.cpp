@@ -102,7 +102,7 @@ TEST_F(Password, TheJokeShowsItsPictureAndMessageThenIsIncorrect) {
                       EXPECT_TRUE(barShows("I belive we have an X-Files fanatic here!"));
                       BITMAP* expected = create_bitmap(kRoomW, kRoomH);
                       clear_to_color(expected, 0);
-                      draw_sprite(expected, static_cast<BITMAP*>(game_imgdat[kJokePicture].dat), 0, 0);
+                      draw_sprite(expected, gameBitmap(kJokePicture), 0, 0);
                       EXPECT_TRUE(roomAreaShows(expected)) << "the joke picture in the room area";
                       destroy_bitmap(expected);
                     }},

@@ -19,7 +19,7 @@ using QuitGame = GameTest;
 
 TEST_F(QuitGame, ReleasesTheGamesResourcesAndKeepsTheSoundFiles) {
   PALETTE gamePalette;
-  for (int i = 0; i < PAL_SIZE; i++) gamePalette[i] = static_cast<RGB*>(game_imgdat[kGamePalette].dat)[i];
+  for (int i = 0; i < PAL_SIZE; i++) gamePalette[i] = ::gamePalette()[i];
   DATAFILE* music = game_musicdat;
   DATAFILE* sfx = game_sfxdat;
   BITMAP* keptHelp = rbuffer;
@@ -86,7 +86,7 @@ long gameDatBitmapBytes() {
   long bytes = 0;
   for (int i = 0; game_imgdat[i].type != DAT_END; i++)
     if (game_imgdat[i].type == DAT_BITMAP) {
-      const BITMAP* b = static_cast<BITMAP*>(game_imgdat[i].dat);
+      const BITMAP* b = gameBitmap(i);
       bytes += static_cast<long>(b->w) * b->h;
     }
   return bytes;

@@ -1,11 +1,18 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The built resource files hold, at every position the game reads, an object
-// of the kind and size it expects.
+// of the kind and size it expects; and start-up's loader holds all of what
+// it loads and makes, or nothing of it.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
+#include <algorithm>
+#include <fstream>
 #include <string>
+#include <vector>
 
 #include "globals.h"
+#include "support/damage_files.h"
+#include "support/game_process.h"
 #include "support/harness.h"
 
 namespace {
@@ -84,5 +91,108 @@ INSTANTIATE_TEST_SUITE_P(AllFiles, ResourceObject, ::testing::ValuesIn(kExpected
                            name = name.substr(0, name.find('.'));
                            return name + "_" + std::to_string(info.param.position);
                          });
+
+// ---------------------------------------------------------------------------
+// Start-up's loader: all or nothing, and released again as a whole
+// ---------------------------------------------------------------------------
+
+struct Held {
+  std::string what;
+  const void* value;
+};
+
+const void* heldBy(const Handle& h) {
+  if (h.bitmap) return *h.bitmap;
+  if (h.sample) return *h.sample;
+  return *h.midi;
+}
+
+// The three files, the work bitmaps and every handle bound to the files.
+std::vector<Held> whatStartUpHolds() {
+  std::vector<Held> held = {{"game_imgdat", game_imgdat}, {"game_musicdat", game_musicdat},
+                            {"game_sfxdat", game_sfxdat}, {"rbuffer", rbuffer},
+                            {"gameroom", gameroom},       {"boundaries", boundaries},
+                            {"roomlayout", roomlayout},   {"roombuffer", roombuffer}};
+  for (const ResourceFile* file : {&kGameDatFile, &kMusicDatFile, &kSfxDatFile})
+    for (int i = 0; i < file->count; i++)
+      for (const Handle& h : {file->objects[i].handle, file->objects[i].alias})
+        if (h.bitmap || h.sample || h.midi)
+          held.push_back({std::string(file->name) + " " + file->objects[i].stem, heldBy(h)});
+  return held;
+}
+
+void expectAllHeld(bool held) {
+  for (const Held& h : whatStartUpHolds()) EXPECT_EQ(h.value != nullptr, held) << h.what;
+}
+
+void writeFile(const std::string& path, const std::string& bytes) {
+  std::ofstream(path, std::ios::binary | std::ios::trunc).write(bytes.data(), bytes.size());
+}
+
+constexpr int kBitmapHeader = 6;  // depth, width, height
+
+// game.dat with room 1's map all empty: refused once the handles are bound.
+void clearRoom1Map(const std::string& folder) {
+  const std::string path = folder + "/game.dat";
+  const std::string good = readFile(path);
+  std::string map = objectContents(good, roomMapObject(1));
+  std::fill(map.begin() + kBitmapHeader, map.end(), static_cast<char>(kColourBlack));
+  writeFile(path, withObjectContents(good, roomMapObject(1), map));
+}
+
+struct Refusal {
+  const char* name;
+  const char* without;  // a file left out of the folder, or ""
+  void (*damage)(const std::string& folder);
+  const char* file;     // the one the reason names
+};
+
+const Refusal kRefusals[] = {
+    {"GameDatMissing", "game.dat", nullptr, "game.dat"},
+    {"MusicDatMissing", "music.dat", nullptr, "music.dat"},
+    {"SfxDatMissing", "sfx.dat", nullptr, "sfx.dat"},
+    {"Room1MapWithoutAFloor", "", clearRoom1Map, "game.dat"},
+};
+
+void PrintTo(const Refusal& r, std::ostream* os) { *os << r.name; }
+
+class StartUpRefusal : public ::testing::TestWithParam<Refusal> {};
+
+// Whatever came before the refused file, loaded, bound or made, is gone.
+TEST_P(StartUpRefusal, LeavesNothingHeld) {
+  const Refusal& r = GetParam();
+  const std::string folder = *r.without ? makeGameFolder({r.without}) : makeGameFolder();
+  if (r.damage) r.damage(folder);
+  ASSERT_EQ(chdir(folder.c_str()), 0);
+  const char* why = loadGameResources();
+  ASSERT_NE(why, nullptr);
+  EXPECT_EQ(std::string(why).rfind(std::string(r.file) + ": ", 0), 0u) << why;
+  expectAllHeld(false);
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, StartUpRefusal, ::testing::ValuesIn(kRefusals),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(StartUpLoader, ReleasesAndForgetsEverythingAndLoadsAgain) {
+  loadGame();
+  expectAllHeld(true);
+  releaseGameResources();
+  expectAllHeld(false);
+  ASSERT_EQ(loadGameResources(), nullptr);
+  expectAllHeld(true);
+}
+
+// The end of the game phase releases game_theme and muu on their own; the
+// files they came from must still release as a whole, each object once.
+TEST(StartUpLoader, ReleasesTheSoundFilesAfterTheGamePhaseEnded) {
+  loadGame();
+  const DATAFILE* music = game_musicdat;
+  quitgame();
+  ASSERT_EQ(game_musicdat, music) << "the sound files outlive the game phase";
+  releaseGameResources();
+  expectAllHeld(false);
+  ASSERT_EQ(loadGameResources(), nullptr);
+  expectAllHeld(true);
+}
 
 }  // namespace

@@ -27,7 +27,7 @@ bool isMapIndex(int c) {
 }
 
 BITMAP* roomMap(int room) {
-  return static_cast<BITMAP*>(game_imgdat[roomMapObject(room)].dat);
+  return gameBitmap(roomMapObject(room));
 }
 
 // The free pixels joined to (x, y) left, right, up and down; true in `seen`.
@@ -115,13 +115,13 @@ TEST(RoomRegion, LeakThroughTheFrameIsFound) {
 
 int brightness(const RGB& c) { return c.r * 30 + c.g * 59 + c.b * 11; }  // 0..6300
 
-RGB* gamePalette() {
+RGB* loadedGamePalette() {
   loadGame();
-  return static_cast<RGB*>(game_imgdat[kGamePalette].dat);
+  return gamePalette();
 }
 
 TEST(Palette, MessageAndErrorColoursReadOnBlack) {
-  RGB* pal = gamePalette();
+  RGB* pal = loadedGamePalette();
   EXPECT_GT(brightness(pal[kColourMessage]), 4000);
   EXPECT_GE(pal[kColourMessage].r, pal[kColourMessage].b + 10) << "messages are a warm colour";
   EXPECT_GE(pal[kColourError].r, 50);
@@ -130,13 +130,13 @@ TEST(Palette, MessageAndErrorColoursReadOnBlack) {
 }
 
 TEST(Palette, BackgroundDotsStayDim) {
-  RGB* pal = gamePalette();
+  RGB* pal = loadedGamePalette();
   EXPECT_GT(brightness(pal[kColourDots]), 0);
   EXPECT_LT(brightness(pal[kColourDots]), 1500);
 }
 
 TEST(Palette, TitleFlashRunsSmoothlyFromBrightToDark) {
-  RGB* pal = gamePalette();
+  RGB* pal = loadedGamePalette();
   for (int i = 213; i < 238; i++) {
     EXPECT_GE(brightness(pal[i]), brightness(pal[i + 1])) << "at " << i;
     EXPECT_LT(brightness(pal[i]) - brightness(pal[i + 1]), 800) << "a jump at " << i;

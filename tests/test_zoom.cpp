@@ -20,7 +20,7 @@ constexpr Box kFrame46 = {276, 184, 78, 6};
 class Zoom : public ::testing::Test {
  protected:
   void SetUp() override {
-    createRoombuffer();
+    roombuffer = create_bitmap(kRoomW, kRoomH);
     roomlayout = solidBitmap(kRoomW, kRoomH, kPictureIndex);
     // Every frame is looked at where it is composed and where it is shown.
     watchWaits([this](WaitKind kind) {

@@ -1,14 +1,22 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Where every object of the five resource files stands: its position, its
 // kind, the handle the game keeps it under (if it keeps one) and the file
-// stem the resource builder stages it as ("NN_stem.ext"). The game loads and
-// binds from these tables, the builder writes its objects by them, and the
-// tests read them; one table per file, in the order of the file.
+// stem the resource builder stages it as ("NN_stem.ext"). The game loads,
+// checks and binds from these tables, the builder writes its objects by them,
+// and the tests read them; one table per file, in the order of the file.
 #pragma once
 
 #include <allegro.h>
 
-#include "datafiles/checked_load.h"
+// What a position of a file must hold for the game to use it.
+enum class ObjectKind {
+  Any,      // present, of any kind (an object no code reads)
+  Palette,  // 256 entries
+  Bitmap,   // 8-bit, any size
+  Room,     // 8-bit, exactly the room size
+  Sample,
+  Midi,
+};
 
 // Every room bitmap, picture or collision map, is exactly this size.
 constexpr int kRoomW = 630;
@@ -27,7 +35,7 @@ extern BITMAP* cow4;
 extern BITMAP *ice1, *ice2, *ice3, *ice4, *ice5, *ice6, *ice7, *ice8;  // freezing
 extern BITMAP *red1, *red2, *red3, *red4, *red5;                       // burning
 extern BITMAP *intro01, *intro02, *intro03, *intro04, *intro05, *intro06;  // title story
-extern BITMAP* theendlogo;    // bound but never drawn
+extern BITMAP* theendlogo;    // bound with the ending's other pictures, though nothing draws it
 extern BITMAP* theendbg;      // background of the ending
 extern BITMAP* theendscroll;  // the closing words that scroll up
 
@@ -168,27 +176,6 @@ inline constexpr ResourceFile kMusicDatFile = resource_map::file("music.dat", "m
 inline constexpr ResourceFile kSfxDatFile = resource_map::file("sfx.dat", "sfx", resource_map::kSfxDat);
 inline constexpr ResourceFile kIntroDatFile = resource_map::file("intro.dat", "intro", resource_map::kIntroDat);
 inline constexpr ResourceFile kCreditDatFile = resource_map::file("credit.dat", "credit", resource_map::kCreditDat);
-inline constexpr ResourceFile kResourceFiles[] = {kGameDatFile, kMusicDatFile, kSfxDatFile, kIntroDatFile,
-                                                  kCreditDatFile};
-
-// What each position of a file must hold, for the checked loader.
-template <int N>
-struct KindList {
-  ObjectKind kinds[N];
-};
-template <int N>
-constexpr KindList<N> kindsOf(const MapObject (&objects)[N]) {
-  KindList<N> list{};
-  for (int i = 0; i < N; i++) list.kinds[i] = objects[i].kind;
-  return list;
-}
-
-// The whole of `file`, checked against its own map.
-template <int N>
-DATAFILE* loadMapped(const ResourceFile& file, const KindList<N>& kinds, std::string& why) {
-  return loadCheckedDatafile(file.name, kinds.kinds, file.count, why);
-}
-
 // The position of the object staged as `stem` in `file`; -1 when there is none.
 constexpr int positionOf(const ResourceFile& file, const char* stem) {
   for (int i = 0; i < file.count; i++) {

@@ -81,9 +81,7 @@ std::optional<StartupFailure> startPlatform(const StartupPlan& plan) {
 
   // The library must be up before files are loaded and bitmaps made.
   if (plan.gameFiles) {
-    createRbuffer();
     if (const char* fault = loadGameResources()) return failed(line(kGameName, fault));
-    createRoombuffer();
   }
 
   install_keyboard();

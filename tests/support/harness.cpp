@@ -23,13 +23,9 @@ std::deque<int> scripted;
 
 void loadGame() {
   ASSERT_EQ(chdir(HERDTREK_GAME_DIR), 0);
-  createRbuffer();
   const char* why = loadGameResources();
   ASSERT_EQ(why, nullptr) << why;
-  createRoombuffer();
 }
-
-BITMAP* gameBitmap(int object) { return static_cast<BITMAP*>(game_imgdat[object].dat); }
 
 void pressKey(int scancode, int ascii) { simulate_keypress((scancode << 8) | ascii); }
 

@@ -15,9 +15,6 @@
 // work bitmaps, as start-up does. Fails the test when they cannot load.
 void loadGame();
 
-// A bitmap of the loaded game.dat, by its position.
-BITMAP* gameBitmap(int object);
-
 // Queues one key as the keyboard would: scancode and character.
 void pressKey(int scancode, int ascii = 0);
 

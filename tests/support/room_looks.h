@@ -46,7 +46,7 @@ inline bool paintedAs(const HazardLook& look, int colour) {
 
 // Relative luminance (sRGB, 0 to 1) of entry `index` of game.dat's palette.
 inline double luminance(int index) {
-  const RGB& c = static_cast<RGB*>(game_imgdat[kGamePalette].dat)[index];
+  const RGB& c = gamePalette()[index];
   auto linear = [](int six) {
     const double v = six / 63.0;
     return v <= 0.04045 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
