@@ -205,13 +205,12 @@ bool readMappingFile(const std::string& path, std::string& text) {
   return why.empty();
 }
 
-// SDL has read the variable at its start; read again after the file, it
-// wins over the file for a pad that both name.
+// SDL reads SDL_GAMECONTROLLERCONFIG itself as it starts, and a mapping
+// from there outranks one added here for the same pad.
 void addPlayersMappings() {
   const std::string path = mappingFilePath();
   std::string text;
   if (!path.empty() && readMappingFile(path, text)) addMappings(text, path);
-  if (const char* variable = std::getenv(kMappingVariable)) addMappings(variable, kMappingVariable);
 }
 
 // ---------------------------------------------------------------------------
