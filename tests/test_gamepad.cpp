@@ -419,6 +419,49 @@ TEST_F(PadGame, StartPausesXHelpsYShowsTheMission) {
 }
 
 // ---------------------------------------------------------------------------
+// The stick
+// ---------------------------------------------------------------------------
+
+// The password entry takes any eight keys and then one more before its
+// verdict, so it counts the keys a stick gives: a push that wavers between
+// half way and a quarter is one key, a push down is none, a push again after
+// the stick came back is one more.
+TEST_F(PadGame, AWaveringPushOfTheStickIsOneKeyAndDownIsNone) {
+  constexpr const char* kEntering = "[enter password]";
+  constexpr const char* kVerdict = "password incorrect";
+  constexpr int kPastHalf = pad::kFull * 6 / 10;
+  constexpr int kPastAQuarter = pad::kFull * 3 / 10;
+  constexpr int kWavers = 9;
+  constexpr auto kSeen = milliseconds(60);  // a few of the game's polls
+  auto move = [&](int axis, int value) {
+    pad_.axis(axis, value);
+    std::this_thread::sleep_for(kSeen);
+  };
+  const GameRun run = play([&] {
+    if (!reachTitle()) return;
+    typeKeys(display_.name(), window_, {"F4"});
+    if (!waitForBar(kEntering)) return;
+    for (int i = 0; i < kWavers; i++) {
+      move(pad::kLeftStickX, kPastHalf);
+      move(pad::kLeftStickX, kPastAQuarter);
+    }
+    move(pad::kLeftStickX, 0);
+    move(pad::kLeftStickY, pad::kFull);
+    move(pad::kLeftStickY, 0);
+    move(pad::kLeftStickX, -kPastHalf);
+    move(pad::kLeftStickX, 0);
+    EXPECT_FALSE(barStays(kVerdict, milliseconds(300))) << "the stick gave more than eight keys";
+    // Two keys from the stick, six letters: the entry is full, the next key confirms.
+    typeKeys(display_.name(), window_, {"a", "b", "c", "d", "e", "f"});
+    EXPECT_FALSE(barStays(kVerdict, milliseconds(500))) << "the stick gave more than two keys";
+    typeKeys(display_.name(), window_, {"space"});
+    if (!waitForBar(kVerdict)) return;
+    while (!ended_) typeQuitKeys(display_.name(), window_);
+  });
+  expectFarewell(run);
+}
+
+// ---------------------------------------------------------------------------
 // Pads that come and go
 // ---------------------------------------------------------------------------
 
