@@ -72,6 +72,7 @@ constexpr Uint32 kFirstPadEvent = SDL_JOYAXISMOTION;
 constexpr Uint32 kLastPadEvent = SDL_CONTROLLERSENSORUPDATE;
 constexpr int kEventsAtOnce = 16;
 
+constexpr int kGuidChars = 33;  // 32 hexadecimal digits and the end
 constexpr char kEscChar = 27;
 constexpr char kSpaceChar = ' ';
 
@@ -90,7 +91,7 @@ struct Pad {
 
 bool running = false;
 std::vector<Pad> pads;
-std::vector<SDL_JoystickID> saidUnmapped;  // joysticks without a mapping, each said once
+std::vector<SDL_JoystickID> saidOnce;  // joysticks that cannot play, each said once
 
 void say(const std::string& text) { std::fprintf(stderr, "%s: %s\n", kGameName, text.c_str()); }
 
@@ -233,11 +234,17 @@ void noteHeld(Pad& pad) {
         pushed(kStickRules[r], SDL_GameControllerGetAxis(pad.controller, kStickRules[r].axis), false);
 }
 
-void sayUnmapped(int device) {
+// A device that cannot play is said once, not at every pad that comes after it.
+bool sayingFirstTime(int device) {
   const SDL_JoystickID id = SDL_JoystickGetDeviceInstanceID(device);
-  if (std::find(saidUnmapped.begin(), saidUnmapped.end(), id) != saidUnmapped.end()) return;
-  saidUnmapped.push_back(id);
-  char guid[33];
+  if (std::find(saidOnce.begin(), saidOnce.end(), id) != saidOnce.end()) return false;
+  saidOnce.push_back(id);
+  return true;
+}
+
+void sayUnmapped(int device) {
+  if (!sayingFirstTime(device)) return;
+  char guid[kGuidChars];
   SDL_JoystickGetGUIDString(SDL_JoystickGetDeviceGUID(device), guid, sizeof guid);
   const char* name = SDL_JoystickNameForIndex(device);
   const std::string path = mappingFilePath();
@@ -249,6 +256,7 @@ void sayUnmapped(int device) {
 void openPad(int device) {
   SDL_GameController* controller = SDL_GameControllerOpen(device);
   if (!controller) {
+    if (!sayingFirstTime(device)) return;
     const char* name = SDL_JoystickNameForIndex(device);
     say(std::string("the gamepad \"") + (name ? name : "?") + "\" cannot be read (" + SDL_GetError() + ")");
     return;
