@@ -27,7 +27,9 @@ constexpr const char* kMappingFileName = "gamecontrollerdb.txt";
 constexpr const char* kMappingVariable = "SDL_GAMECONTROLLERCONFIG";
 // The whole community database is well under a mebibyte; more than this is
 // no file of mappings.
-constexpr off_t kMostMappingBytes = 4 << 20;
+constexpr int kMebibyteShift = 20;
+constexpr off_t kMostMappingBytes = off_t{4} << kMebibyteShift;
+constexpr std::size_t kReadChunk = 4096;
 
 // What a button or a direction does.
 enum class Does { Left, Right, Jump, Down, Start, Back, Help, Mission, Other };
@@ -183,6 +185,8 @@ void addMappings(const std::string& text, const std::string& source) {
       (refused == 1 ? "" : ", nor are " + std::to_string(refused - 1) + " more lines") + "; passed over");
 }
 
+std::string tooLarge() { return "larger than " + std::to_string(kMostMappingBytes >> kMebibyteShift) + " MiB"; }
+
 // A regular file of a sensible size only: a FIFO or a device there must not
 // hold up the start.
 bool readMappingFile(const std::string& path, std::string& text) {
@@ -195,11 +199,13 @@ bool readMappingFile(const std::string& path, std::string& text) {
   std::string why;
   if (fstat(fd, &info) != 0) why = std::strerror(errno);
   else if (!S_ISREG(info.st_mode)) why = "not a regular file";
-  else if (info.st_size > kMostMappingBytes) why = "larger than " + std::to_string(kMostMappingBytes >> 20) + " MiB";
-  char buffer[4096];
+  else if (info.st_size > kMostMappingBytes) why = tooLarge();
+  char buffer[kReadChunk];
   for (ssize_t got = 0; why.empty() && (got = read(fd, buffer, sizeof buffer)) != 0;) {
     if (got < 0 && errno != EINTR) why = std::strerror(errno);
     if (got > 0) text.append(buffer, static_cast<std::size_t>(got));
+    // A file that grows while it is read is no better.
+    if (text.size() > static_cast<std::size_t>(kMostMappingBytes)) why = tooLarge();
   }
   close(fd);
   if (!why.empty()) say(path + ": " + why + "; its gamepad mappings are not read");
