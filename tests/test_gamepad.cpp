@@ -1,12 +1,16 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The real program played from a gamepad: the fake pad of support/fake_pad
-// preloaded into it, its window read back as pixels. A room won from pad
-// presses alone, the quit prompt, pause and help, a pad pulled out in the
-// middle of a room, and a run with no pad at all.
+// (an SDL virtual joystick) preloaded into it, its window read back as
+// pixels. A room won from pad presses alone, the quit prompt, pause and help,
+// a pad plugged in after the start and one pulled out in the middle of a
+// room, a PlayStation pad read through the player's own mapping, and runs
+// with no pad, or with what is no pad.
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/types.h>
 #include <unistd.h>
+
+#include <sys/stat.h>
 
 #include <atomic>
 #include <chrono>
@@ -48,15 +52,25 @@ constexpr auto kLookEvery = milliseconds(100);
 // The game's retrace: one step of the play loop, or of a fall or a jump.
 constexpr double kStepMs = 1000.0 / 60;
 
-// A line of the game's own on stderr about the pad.
+// The game's own lines on stderr that speak of `about`.
+int linesAbout(const std::string& err, const std::string& about) {
+  std::istringstream lines(err);
+  int count = 0;
+  for (std::string line; std::getline(lines, line);)
+    count += line.rfind(std::string(kGameName) + ": ", 0) == 0 && line.find(about) != std::string::npos;
+  return count;
+}
+
 int padLines(const std::string& err) {
   std::istringstream lines(err);
   int count = 0;
   for (std::string line; std::getline(lines, line);)
     count += line.rfind(std::string(kGameName) + ": ", 0) == 0 &&
-             line.find("gamepad") != std::string::npos;
+             (line.find("gamepad") != std::string::npos || line.find("joystick") != std::string::npos);
   return count;
 }
+
+constexpr const char* kPadName = "herdTrek test pad";
 
 // The CPU time a process has used, in clock ticks.
 long cpuTicks(pid_t pid) {
@@ -85,14 +99,17 @@ class PadGame : public ::testing::Test {
     palette_ = gamePalette();
   }
 
-  GameRun play(const std::function<void()>& script, bool withPad = true) {
+  // `padAtStart` is the kind of pad plugged in before the start, "" for none.
+  GameRun play(const std::function<void()>& script, const std::string& padAtStart = "xbox",
+               const std::vector<std::pair<std::string, std::string>>& env = {}) {
     GameLaunch launch;
     launch.folder = folder_;
     launch.display = display_.name();
     launch.timeoutSeconds = kRunBound;
     launch.pollSeconds = 0.05;
     launch.drive = [this](pid_t pid) { pid_ = pid; };
-    if (withPad) pad_.plugInto(launch);
+    launch.env = env;
+    pad_.plugInto(launch, padAtStart);
     std::thread scripted([&] {
       while (pid_ == 0 && !ended_) std::this_thread::sleep_for(kLookEvery);
       if (waitForWindow()) script();
@@ -194,6 +211,28 @@ class PadGame : public ::testing::Test {
     EXPECT_EQ(run.out.substr(run.out.size() - farewell.size()), farewell);
   }
 
+  // The game's settings folder in this run, made.
+  std::string settingsFolder() const {
+    const std::string config = folder_ + "/config";
+    mkdir(config.c_str(), 0755);
+    mkdir((config + "/herdtrek").c_str(), 0755);
+    return config + "/herdtrek";
+  }
+
+  // Played from the keyboard alone: the title, a game begun and left, the
+  // title again and the farewell.
+  void playWithTheKeyboard() {
+    if (!pokeUntilTitle([&] { typeKeys(display_.name(), window_, {"space"}); })) return;
+    typeKeys(display_.name(), window_, {"F2"});
+    if (!waitForBar(kMission1)) return;
+    typeKeys(display_.name(), window_, {"space"});
+    typeKeys(display_.name(), window_, {"Escape"});
+    if (!waitForBar(kQuitPrompt)) return;
+    typeKeys(display_.name(), window_, {"y"});
+    if (!waitForBar(kTitleLine)) return;
+    while (!ended_) typeQuitKeys(display_.name(), window_);
+  }
+
   PrivateDisplay display_;
   std::string folder_ = makeGameFolder();
   FakePad pad_{folder_};
@@ -207,27 +246,29 @@ class PadGame : public ::testing::Test {
 // A room from pad presses alone
 // ---------------------------------------------------------------------------
 
-// One pad control that gives a key: a button, or an axis pushed one way.
+// One pad control that gives a key: a button, or an axis pushed one way, of
+// one of the two pads plugged in.
 struct Control {
   bool isAxis;
   int number;
   int pushedTo;  // for an axis
+  int socket;
 };
 
 // The controls that give each key of a solution, used in turn, so that each
-// way in is played and a key repeated soon after is not a control still held.
+// way in is played, on both pads, and a key repeated soon after is not a
+// control still held. No axis gives two keys here: a stick let go of would
+// end the other key's press.
 std::vector<Control> controlsFor(int scancode) {
   switch (scancode) {
     case KEY_LEFT:
-      return {{true, pad::kDPadX, -pad::kFull},
-              {true, pad::kLeftStickX, -pad::kFull},
-              {false, pad::kDPadLeftButton, 0}};
-    case KEY_RIGHT: return {{true, pad::kDPadX, pad::kFull}, {true, pad::kLeftStickX, pad::kFull}};
+      return {{false, pad::kDPadLeft, 0, 0},
+              {true, pad::kLeftStickX, -pad::kFull, 0},
+              {false, pad::kDPadLeft, 0, 1}};
+    case KEY_RIGHT: return {{false, pad::kDPadRight, 0, 0}, {true, pad::kLeftStickX, pad::kFull, 1}};
     case KEY_UP:
-      return {{false, pad::kA, 0},
-              {true, pad::kDPadY, -pad::kFull},
-              {true, pad::kLeftStickY, -pad::kFull}};
-    default: return {{true, pad::kDPadY, pad::kFull}};
+      return {{false, pad::kA, 0, 0}, {false, pad::kDPadUp, 0, 1}, {true, pad::kLeftStickY, -pad::kFull, 0}};
+    default: return {{false, pad::kDPadDown, 0, 0}};
   }
 }
 
@@ -286,7 +327,9 @@ std::vector<PadEvent> padTimeline(const std::vector<room_play::Press>& presses,
   return events;
 }
 
-TEST_F(PadGame, RoomOneIsWonFromThePadAlone) {
+// Two pads plugged in, both played: every pad is read, and each has its own
+// held buttons.
+TEST_F(PadGame, RoomOneIsWonFromThePadsAlone) {
   std::string error;
   const auto presses = room_play::readSolution(1, error);
   ASSERT_TRUE(error.empty()) << error;
@@ -305,16 +348,16 @@ TEST_F(PadGame, RoomOneIsWonFromThePadAlone) {
       std::this_thread::sleep_until(start +
                                     std::chrono::microseconds(static_cast<long>(e.atMs * 1000)));
       if (e.control.isAxis)
-        pad_.axis(e.control.number, e.down ? e.control.pushedTo : 0);
+        pad_.axis(e.control.number, e.down ? e.control.pushedTo : 0, e.control.socket);
       else
-        pad_.button(e.control.number, e.down);
+        pad_.button(e.control.number, e.down, e.control.socket);
     }
     if (!waitForBar(kMission1Done)) return;
     pad_.tap(pad::kA);
     if (!waitForBar(kMission2)) return;
     pad_.tap(pad::kB);
     quitFromGame();
-  });
+  }, "xbox,xbox");
   expectFarewell(run);
   EXPECT_EQ(padLines(run.err), 0) << run.err;
 }
@@ -379,10 +422,53 @@ TEST_F(PadGame, StartPausesXHelpsYShowsTheMission) {
 }
 
 // ---------------------------------------------------------------------------
-// No pad, or one that goes away
+// The stick
 // ---------------------------------------------------------------------------
 
-TEST_F(PadGame, APadPulledOutInARoomIsSaidOnceAndTheKeyboardGoesOn) {
+// The password entry takes any eight keys and then one more before its
+// verdict, so it counts the keys a stick gives: a push that wavers between
+// half way and a quarter is one key, a push down is none, a push again after
+// the stick came back is one more.
+TEST_F(PadGame, AWaveringPushOfTheStickIsOneKeyAndDownIsNone) {
+  constexpr const char* kEntering = "[enter password]";
+  constexpr const char* kVerdict = "password incorrect";
+  constexpr int kPastHalf = pad::kFull * 6 / 10;
+  constexpr int kPastAQuarter = pad::kFull * 3 / 10;
+  constexpr int kWavers = 9;
+  constexpr auto kSeen = milliseconds(60);  // a few of the game's polls
+  auto move = [&](int axis, int value) {
+    pad_.axis(axis, value);
+    std::this_thread::sleep_for(kSeen);
+  };
+  const GameRun run = play([&] {
+    if (!reachTitle()) return;
+    typeKeys(display_.name(), window_, {"F4"});
+    if (!waitForBar(kEntering)) return;
+    for (int i = 0; i < kWavers; i++) {
+      move(pad::kLeftStickX, kPastHalf);
+      move(pad::kLeftStickX, kPastAQuarter);
+    }
+    move(pad::kLeftStickX, 0);
+    move(pad::kLeftStickY, pad::kFull);
+    move(pad::kLeftStickY, 0);
+    move(pad::kLeftStickX, -kPastHalf);
+    move(pad::kLeftStickX, 0);
+    EXPECT_FALSE(barStays(kVerdict, milliseconds(300))) << "the stick gave more than eight keys";
+    // Two keys from the stick, six letters: the entry is full, the next key confirms.
+    typeKeys(display_.name(), window_, {"a", "b", "c", "d", "e", "f"});
+    EXPECT_FALSE(barStays(kVerdict, milliseconds(500))) << "the stick gave more than two keys";
+    typeKeys(display_.name(), window_, {"space"});
+    if (!waitForBar(kVerdict)) return;
+    while (!ended_) typeQuitKeys(display_.name(), window_);
+  });
+  expectFarewell(run);
+}
+
+// ---------------------------------------------------------------------------
+// Pads that come and go
+// ---------------------------------------------------------------------------
+
+TEST_F(PadGame, APadPulledOutInARoomIsSaidOnceByNameAndTheKeyboardGoesOn) {
   long ticksAfter = 0;
   const GameRun run = play([&] {
     if (!reachTitle() || !startGame()) return;
@@ -400,43 +486,166 @@ TEST_F(PadGame, APadPulledOutInARoomIsSaidOnceAndTheKeyboardGoesOn) {
   });
   expectFarewell(run);
   EXPECT_EQ(padLines(run.err), 1) << run.err;
-  EXPECT_NE(run.err.find("gone"), std::string::npos) << run.err;
+  EXPECT_EQ(linesAbout(run.err, std::string("\"") + kPadName + "\" is gone"), 1) << run.err;
   // Two seconds of a spinning loop would be about 200 ticks; the game's own
   // work is a few.
   EXPECT_LT(ticksAfter, sysconf(_SC_CLK_TCK)) << "the game spun after the pad went away";
 }
 
-struct NoPad {
-  const char* name;
-  bool fifo;  // the configured device is a FIFO that no driver serves, not missing
-};
-
-class WithoutAPad : public PadGame, public ::testing::WithParamInterface<NoPad> {};
-
-TEST_P(WithoutAPad, TheGameSaysSoOnceAndPlaysWithTheKeyboard) {
-  const std::string device = folder_ + "/nothing";
-  if (GetParam().fifo) mkfifo(device.c_str(), 0600);
-  nameJoystickDevice(folder_, device);
+TEST_F(PadGame, APadPluggedInAfterTheStartPlaysFromItsFirstPress) {
   const GameRun run = play(
       [&] {
         if (!pokeUntilTitle([&] { typeKeys(display_.name(), window_, {"space"}); })) return;
-        typeKeys(display_.name(), window_, {"F2"});
-        if (!waitForBar(kMission1)) return;
-        typeKeys(display_.name(), window_, {"space"});
-        typeKeys(display_.name(), window_, {"Escape"});
-        if (!waitForBar(kQuitPrompt)) return;
-        typeKeys(display_.name(), window_, {"y"});
-        if (!waitForBar(kTitleLine)) return;
-        while (!ended_) typeQuitKeys(display_.name(), window_);
+        pad_.attach("xbox");
+        if (!startGame()) return;
+        // In a room, a second time: pulled out and plugged in again.
+        pad_.pullOut();
+        pad_.attach("xbox");
+        pad_.tap(pad::kStart);
+        if (!waitForBar(kPaused)) return;
+        pad_.tap(pad::kStart);
+        EXPECT_FALSE(barStays(kPaused, milliseconds(300))) << "Start did not end the pause";
+        quitFromGame();
       },
-      false);
+      "");
   expectFarewell(run);
+  EXPECT_EQ(linesAbout(run.err, "is gone"), 1) << run.err;
   EXPECT_EQ(padLines(run.err), 1) << run.err;
-  EXPECT_NE(run.err.find("no gamepad"), std::string::npos) << run.err;
 }
 
-INSTANTIATE_TEST_SUITE_P(Devices, WithoutAPad,
-                         ::testing::Values(NoPad{"Missing", false}, NoPad{"NotAJoystick", true}),
-                         [](const auto& info) { return std::string(info.param.name); });
+// ---------------------------------------------------------------------------
+// A pad of another layout, by the player's own mapping
+// ---------------------------------------------------------------------------
+
+// The DualShock 4 as the kernel numbers it: only this mapping puts Start on
+// its button 9, Back on 8 and West on 3; SDL's own guess for the pad puts
+// other buttons there.
+std::string playStationMapping(int startButton = playstation::kOptions) {
+  return fakePadGuid("playstation") +
+         ",herdTrek test PlayStation pad,a:b0,b:b1,y:b2,x:b3,leftshoulder:b4,rightshoulder:b5,"
+         "back:b8,start:b" + std::to_string(startButton) +
+         ",guide:b10,leftstick:b11,rightstick:b12,dpup:h0.1,dpright:h0.2,dpdown:h0.4,dpleft:h0.8,"
+         "leftx:a0,lefty:a1,lefttrigger:a2,rightx:a3,righty:a4,righttrigger:a5,platform:Linux,";
+}
+
+struct MappingPlace {
+  const char* name;
+  bool inFile;          // the right mapping in the settings folder's gamecontrollerdb.txt
+  bool inVariable;      // the right mapping in SDL_GAMECONTROLLERCONFIG
+  bool wrongInFile;     // a mapping with Start elsewhere in the file, which the variable overrides
+};
+
+void PrintTo(const MappingPlace& place, std::ostream* out) { *out << place.name; }
+
+class MappedPad : public PadGame, public ::testing::WithParamInterface<MappingPlace> {};
+
+TEST_P(MappedPad, StartBackAndTheFaceButtonsAreWhereTheMappingPutsThem) {
+  const MappingPlace place = GetParam();
+  constexpr int kSomeOtherButton = 10;
+  if (place.inFile || place.wrongInFile)
+    std::ofstream(settingsFolder() + "/gamecontrollerdb.txt")
+        << "# the player's own pads\n"
+        << playStationMapping(place.wrongInFile ? kSomeOtherButton : playstation::kOptions) << "\n";
+  std::vector<std::pair<std::string, std::string>> env;
+  if (place.inVariable) env.push_back({"SDL_GAMECONTROLLERCONFIG", playStationMapping()});
+
+  BITMAP* help = create_bitmap(kRoomW, kRoomH);
+  clear_to_color(help, kColourBlack);
+  draw_sprite(help, gameBitmap(kHelpPicture), 0, 0);
+  const GameRun run = play(
+      [&] {
+        if (!pokeUntilTitle([&] { pad_.tap(playstation::kCross); })) return;
+        pad_.tap(playstation::kSquare);
+        std::this_thread::sleep_for(milliseconds(500));
+        EXPECT_TRUE(roomShowsNow(help)) << "West does not show the help picture";
+        pad_.tap(playstation::kOptions);
+        if (!waitForBar(kMission1)) return;
+        pad_.tap(playstation::kCircle);
+        pad_.tap(playstation::kOptions);
+        if (!waitForBar(kPaused)) return;
+        pad_.tap(playstation::kOptions);
+        EXPECT_FALSE(barStays(kPaused, milliseconds(300))) << "Start did not end the pause";
+        pad_.tap(playstation::kTriangle);
+        if (!waitForBar(kMission1)) return;
+        pad_.tap(playstation::kCircle);
+        pad_.tap(playstation::kShare);
+        if (!waitForBar(kQuitPrompt)) return;
+        pad_.tap(playstation::kShare);
+        if (!waitForBar(kTitleLine)) return;
+        pad_.tap(playstation::kShare);
+        if (!waitForBar(kQuitPrompt)) return;
+        pad_.tap(playstation::kShare);
+        while (!ended_) pad_.tap(playstation::kCross);
+      },
+      "playstation", env);
+  destroy_bitmap(help);
+  expectFarewell(run);
+  EXPECT_EQ(padLines(run.err), 0) << run.err;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Places, MappedPad,
+    ::testing::Values(MappingPlace{"InTheSettingsFolder", true, false, false},
+                      MappingPlace{"InTheVariable", false, true, false},
+                      MappingPlace{"InTheVariableOverTheFile", false, true, true}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// ---------------------------------------------------------------------------
+// No pad, or what is no pad: the keyboard plays
+// ---------------------------------------------------------------------------
+
+struct NoPad {
+  const char* name;
+  const char* padAtStart;
+  std::function<void(const std::string& settingsFolder)> prepare;
+  const char* said;  // what the one line on stderr says; nullptr for no line at all
+};
+
+void PrintTo(const NoPad& what, std::ostream* out) { *out << what.name; }
+
+class WithoutAPad : public PadGame, public ::testing::WithParamInterface<NoPad> {};
+
+TEST_P(WithoutAPad, TheGameSaysWhatIsWrongAtMostOnceAndPlaysWithTheKeyboard) {
+  const NoPad& what = GetParam();
+  if (what.prepare) what.prepare(settingsFolder());
+  const GameRun run = play([&] { playWithTheKeyboard(); }, what.padAtStart);
+  expectFarewell(run);
+  if (!what.said) {
+    EXPECT_EQ(padLines(run.err), 0) << run.err;
+    return;
+  }
+  EXPECT_EQ(linesAbout(run.err, what.said), 1) << run.err;
+  EXPECT_EQ(padLines(run.err), 1) << run.err;
+}
+
+const std::string kMappingFile = "/gamecontrollerdb.txt";
+
+INSTANTIATE_TEST_SUITE_P(
+    Devices, WithoutAPad,
+    ::testing::Values(
+        NoPad{"NoPadAtAll", "", nullptr, nullptr},
+        NoPad{"AJoystickNoMappingNames", "stick", nullptr,
+              "joystick \"herdTrek test flight stick\" ("},
+        NoPad{"AFifoForTheMappingFile", "",
+              [](const std::string& folder) { mkfifo((folder + kMappingFile).c_str(), 0600); },
+              "gamecontrollerdb.txt: not a regular file; its gamepad mappings are not read"},
+        NoPad{"AMappingFileWithoutEnd", "",
+              [](const std::string& folder) {
+                symlink("/dev/zero", (folder + kMappingFile).c_str());
+              },
+              "gamecontrollerdb.txt: not a regular file; its gamepad mappings are not read"},
+        NoPad{"AMappingFileTooLarge", "",
+              [](const std::string& folder) {
+                constexpr off_t kFiveMiB = 5 << 20;
+                std::ofstream(folder + kMappingFile) << "# mine\n";
+                truncate((folder + kMappingFile).c_str(), kFiveMiB);
+              },
+              "gamecontrollerdb.txt: larger than 4 MiB; its gamepad mappings are not read"},
+        NoPad{"ALineThatIsNoMapping", "xbox",
+              [](const std::string& folder) {
+                std::ofstream(folder + kMappingFile) << "# mine\nnot a mapping at all\n";
+              },
+              "gamecontrollerdb.txt, line 2 is no gamepad mapping ("}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -1,70 +1,79 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/gamepad.h"
 
+#include <SDL.h>
 #include <allegro.h>
 #include <fcntl.h>
-#include <poll.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cerrno>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <sstream>
+#include <string>
+#include <vector>
 
-#include "globals.h"
+#include "platform/picture.h"
 #include "platform/play_state.h"
+#include "platform/settings.h"
 
 namespace {
 
+constexpr const char* kMappingFileName = "gamecontrollerdb.txt";
+constexpr const char* kMappingVariable = "SDL_GAMECONTROLLERCONFIG";
+// The whole community database is well under a mebibyte; more than this is
+// no file of mappings.
+constexpr int kMebibyteShift = 20;
+constexpr off_t kMostMappingBytes = off_t{4} << kMebibyteShift;
+constexpr std::size_t kReadChunk = 4096;
+
 // What a button or a direction does.
-enum class Does { Nothing, Left, Right, Jump, Down, Start, Back, Help, Mission, Other };
+enum class Does { Left, Right, Jump, Down, Start, Back, Help, Mission, Other };
 
-// By the kernel's button number. The last four are the d-pad of the pads
-// whose driver reports it as buttons instead of a pair of axes.
-constexpr Does kButtons[] = {
-    Does::Jump,     // 0  A, the bottom face button
-    Does::Other,    // 1  B
-    Does::Help,     // 2  X, the left face button
-    Does::Mission,  // 3  Y, the top face button
-    Does::Other,    // 4  left shoulder
-    Does::Other,    // 5  right shoulder
-    Does::Back,     // 6  Back / Select
-    Does::Start,    // 7  Start
-    Does::Other,    // 8  the pad's own logo button
-    Does::Other,    // 9  left stick pressed
-    Does::Other,    // 10 right stick pressed
-    Does::Left,     // 11 d-pad left
-    Does::Right,    // 12 d-pad right
-    Does::Jump,     // 13 d-pad up
-    Does::Down,     // 14 d-pad down
+struct ButtonRule {
+  SDL_GameControllerButton button;
+  Does does;
 };
-constexpr int kButtonCount = sizeof kButtons / sizeof kButtons[0];
 
-enum class Stick { Left, DPad };
-enum class Way { Left, Right, Up, Down };
+// Any button not named here is Other.
+constexpr ButtonRule kButtonRules[] = {
+    {SDL_CONTROLLER_BUTTON_A, Does::Jump},         {SDL_CONTROLLER_BUTTON_X, Does::Help},
+    {SDL_CONTROLLER_BUTTON_Y, Does::Mission},      {SDL_CONTROLLER_BUTTON_BACK, Does::Back},
+    {SDL_CONTROLLER_BUTTON_START, Does::Start},    {SDL_CONTROLLER_BUTTON_DPAD_LEFT, Does::Left},
+    {SDL_CONTROLLER_BUTTON_DPAD_RIGHT, Does::Right}, {SDL_CONTROLLER_BUTTON_DPAD_UP, Does::Jump},
+    {SDL_CONTROLLER_BUTTON_DPAD_DOWN, Does::Down},
+};
 
 struct StickRule {
-  Stick stick;
-  Way way;
+  SDL_GameControllerAxis axis;
+  int sign;  // the way along the axis: -1 left or up, +1 right or down
   Does does;
 };
 
 // Down on the left stick does nothing: a stick pushed sideways easily dips
 // down, and Down stops no walk nor jump the player meant.
 constexpr StickRule kStickRules[] = {
-    {Stick::Left, Way::Left, Does::Left},   {Stick::Left, Way::Right, Does::Right},
-    {Stick::Left, Way::Up, Does::Jump},     {Stick::DPad, Way::Left, Does::Left},
-    {Stick::DPad, Way::Right, Does::Right}, {Stick::DPad, Way::Up, Does::Jump},
-    {Stick::DPad, Way::Down, Does::Down},
+    {SDL_CONTROLLER_AXIS_LEFTX, -1, Does::Left},
+    {SDL_CONTROLLER_AXIS_LEFTX, +1, Does::Right},
+    {SDL_CONTROLLER_AXIS_LEFTY, -1, Does::Jump},
 };
 constexpr int kStickRuleCount = sizeof kStickRules / sizeof kStickRules[0];
 
-// The library gives a stick's axes from -128 to 128. A direction counts as
-// pushed past half way and as let go only back within a quarter, so that a
-// stick resting near the line does not chatter out a stream of presses.
-constexpr int kPushedAt = 64;
-constexpr int kLetGoWithin = 32;
+// A direction counts as pushed past half way and as let go only back within
+// a quarter, so that a stick resting near the line does not chatter out a
+// stream of presses.
+constexpr int kPushedAt = SDL_JOYSTICK_AXIS_MAX / 2;
+constexpr int kLetGoWithin = SDL_JOYSTICK_AXIS_MAX / 4;
 
-// Where the library looks for the first pad when its configuration names none.
-constexpr const char* kDefaultDevices[] = {"/dev/input/js0", "/dev/js0"};
+// Joystick and controller events, and nothing else, lie in this range.
+constexpr Uint32 kFirstPadEvent = SDL_JOYAXISMOTION;
+constexpr Uint32 kLastPadEvent = SDL_CONTROLLERSENSORUPDATE;
+constexpr int kEventsAtOnce = 16;
 
+constexpr int kGuidChars = 33;  // 32 hexadecimal digits and the end
 constexpr char kEscChar = 27;
 constexpr char kSpaceChar = ' ';
 
@@ -73,16 +82,23 @@ struct Key {
   char ascii;
 };
 
-bool running = false;
-int watchFd = -1;  // a descriptor of our own on the pad, never read: it tells when the pad is gone
-bool buttonHeld[MAX_JOYSTICK_BUTTONS] = {};
-bool directionHeld[kStickRuleCount] = {};
+struct Pad {
+  SDL_GameController* controller;
+  SDL_JoystickID id;
+  std::string name;
+  bool buttonHeld[SDL_CONTROLLER_BUTTON_MAX];
+  bool directionHeld[kStickRuleCount];
+};
 
-void say(const char* what, const char* why) {
-  if (why && *why)
-    std::fprintf(stderr, "%s: %s (%s); playing on with the keyboard\n", kGameName, what, why);
-  else
-    std::fprintf(stderr, "%s: %s; playing on with the keyboard\n", kGameName, what);
+bool running = false;
+std::vector<Pad> pads;
+std::vector<SDL_JoystickID> saidOnce;  // joysticks that cannot play, each said once
+
+void say(const std::string& text) { std::fprintf(stderr, "%s: %s\n", kGameName, text.c_str()); }
+
+std::string mappingFilePath() {
+  const std::string folder = settingsFolder();
+  return folder.empty() ? "" : folder + "/" + kMappingFileName;
 }
 
 Key keyFor(Does does) {
@@ -96,116 +112,239 @@ Key keyFor(Does does) {
     case Does::Back: return {KEY_ESC, kEscChar};
     case Does::Help: return {KEY_F1, 0};
     case Does::Mission: return {KEY_F3, 0};
-    case Does::Other: return {KEY_SPACE, kSpaceChar};
-    case Does::Nothing: break;
+    case Does::Other: break;
   }
-  return {0, 0};
+  return {KEY_SPACE, kSpaceChar};
 }
 
 void press(Does does) {
   const Key key = keyFor(does);
-  if (key.scancode) simulate_keypress((key.scancode << 8) | key.ascii);
+  simulate_keypress((key.scancode << 8) | key.ascii);
 }
 
-Does buttonDoes(int button) { return button < kButtonCount ? kButtons[button] : Does::Other; }
-
-// The library pairs the pad's axes into sticks in the kernel's order: the
-// left stick first, and on the pads with more than one pair, the d-pad last.
-const JOYSTICK_STICK_INFO* stickOf(const JOYSTICK_INFO& pad, Stick which) {
-  if (pad.num_sticks < 1) return nullptr;
-  const int index = which == Stick::Left ? 0 : pad.num_sticks - 1;
-  const JOYSTICK_STICK_INFO& stick = pad.stick[index];
-  return stick.num_axis == 2 ? &stick : nullptr;
+Does buttonDoes(int button) {
+  for (const ButtonRule& rule : kButtonRules)
+    if (rule.button == button) return rule.does;
+  return Does::Other;
 }
 
-int reach(const JOYSTICK_STICK_INFO& stick, Way way) {
-  switch (way) {
-    case Way::Left: return -stick.axis[0].pos;
-    case Way::Right: return stick.axis[0].pos;
-    case Way::Up: return -stick.axis[1].pos;
-    case Way::Down: return stick.axis[1].pos;
-  }
-  return 0;
+bool pushed(const StickRule& rule, int value, bool wasPushed) {
+  return rule.sign * value >= (wasPushed ? kLetGoWithin : kPushedAt);
 }
 
-bool pushed(const JOYSTICK_STICK_INFO& stick, Way way, bool wasPushed) {
-  return reach(stick, way) >= (wasPushed ? kLetGoWithin : kPushedAt);
-}
-
-// True on the poll where the input goes from let go to held.
+// True where the input goes from let go to held.
 bool pressedNow(bool& held, bool now) {
   const bool edge = now && !held;
   held = now;
   return edge;
 }
 
-void readButtons(const JOYSTICK_INFO& pad, bool act) {
-  for (int b = 0; b < pad.num_buttons && b < MAX_JOYSTICK_BUTTONS; b++)
-    if (pressedNow(buttonHeld[b], pad.button[b].b != 0) && act) press(buttonDoes(b));
+// ---------------------------------------------------------------------------
+// A player's own mappings
+// ---------------------------------------------------------------------------
+
+// The value of a mapping's platform field, or "" when it names none.
+std::string platformOf(const std::string& mapping) {
+  constexpr const char* kField = "platform:";
+  const std::size_t at = mapping.find(kField);
+  if (at == std::string::npos) return "";
+  const std::size_t from = at + std::strlen(kField);
+  return mapping.substr(from, mapping.find(',', from) - from);
 }
 
-void readSticks(const JOYSTICK_INFO& pad, bool act) {
-  // A pad of one pair of axes has only the d-pad; its rules cover it.
-  const bool oneStick = stickOf(pad, Stick::Left) == stickOf(pad, Stick::DPad);
+// One mapping a line, '#' starting a comment. A line for another system is
+// passed over; one with no platform field counts for this one, as in the
+// variable.
+void addMappings(const std::string& text, const std::string& source) {
+  std::istringstream lines(text);
+  int lineNumber = 0, refused = 0;
+  std::string firstRefusal;
+  for (std::string line; std::getline(lines, line);) {
+    lineNumber++;
+    line.erase(0, line.find_first_not_of(" \t"));
+    line.erase(line.find_last_not_of(" \t\r") + 1);
+    if (line.empty() || line[0] == '#') continue;
+    const std::string platform = platformOf(line);
+    if (!platform.empty() && platform != SDL_GetPlatform()) continue;
+    if (SDL_GameControllerAddMapping(line.c_str()) >= 0) continue;
+    if (refused++ == 0)
+      firstRefusal = "line " + std::to_string(lineNumber) + " is no gamepad mapping (" + SDL_GetError() + ")";
+  }
+  if (refused == 0) return;
+  say(source + ", " + firstRefusal +
+      (refused == 1 ? "" : ", nor are " + std::to_string(refused - 1) + " more lines") + "; passed over");
+}
+
+std::string tooLarge() { return "larger than " + std::to_string(kMostMappingBytes >> kMebibyteShift) + " MiB"; }
+
+// A regular file of a sensible size only: a FIFO or a device there must not
+// hold up the start.
+bool readMappingFile(const std::string& path, std::string& text) {
+  const int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+  if (fd < 0) {
+    if (errno != ENOENT) say(path + ": " + std::strerror(errno) + "; its gamepad mappings are not read");
+    return false;
+  }
+  struct stat info {};
+  std::string why;
+  if (fstat(fd, &info) != 0) why = std::strerror(errno);
+  else if (!S_ISREG(info.st_mode)) why = "not a regular file";
+  else if (info.st_size > kMostMappingBytes) why = tooLarge();
+  char buffer[kReadChunk];
+  for (ssize_t got = 0; why.empty() && (got = read(fd, buffer, sizeof buffer)) != 0;) {
+    if (got < 0 && errno != EINTR) why = std::strerror(errno);
+    if (got > 0) text.append(buffer, static_cast<std::size_t>(got));
+    // A file that grows while it is read is no better.
+    if (text.size() > static_cast<std::size_t>(kMostMappingBytes)) why = tooLarge();
+  }
+  close(fd);
+  if (!why.empty()) say(path + ": " + why + "; its gamepad mappings are not read");
+  return why.empty();
+}
+
+// SDL reads SDL_GAMECONTROLLERCONFIG itself as it starts, and a mapping
+// from there outranks one added here for the same pad.
+void addPlayersMappings() {
+  const std::string path = mappingFilePath();
+  std::string text;
+  if (!path.empty() && readMappingFile(path, text)) addMappings(text, path);
+}
+
+// ---------------------------------------------------------------------------
+// Pads coming and going
+// ---------------------------------------------------------------------------
+
+Pad* padWithId(SDL_JoystickID id) {
+  for (Pad& pad : pads)
+    if (pad.id == id) return &pad;
+  return nullptr;
+}
+
+// What is held as the pad arrives counts as already pressed.
+void noteHeld(Pad& pad) {
+  for (int b = 0; b < SDL_CONTROLLER_BUTTON_MAX; b++)
+    pad.buttonHeld[b] =
+        SDL_GameControllerGetButton(pad.controller, static_cast<SDL_GameControllerButton>(b)) != 0;
+  for (int r = 0; r < kStickRuleCount; r++)
+    pad.directionHeld[r] =
+        pushed(kStickRules[r], SDL_GameControllerGetAxis(pad.controller, kStickRules[r].axis), false);
+}
+
+// A device that cannot play is said once, not at every pad that comes after it.
+bool sayingFirstTime(int device) {
+  const SDL_JoystickID id = SDL_JoystickGetDeviceInstanceID(device);
+  if (std::find(saidOnce.begin(), saidOnce.end(), id) != saidOnce.end()) return false;
+  saidOnce.push_back(id);
+  return true;
+}
+
+void sayUnmapped(int device) {
+  if (!sayingFirstTime(device)) return;
+  char guid[kGuidChars];
+  SDL_JoystickGetGUIDString(SDL_JoystickGetDeviceGUID(device), guid, sizeof guid);
+  const char* name = SDL_JoystickNameForIndex(device);
+  const std::string path = mappingFilePath();
+  say(std::string("the joystick \"") + (name ? name : "?") + "\" (" + guid +
+      ") has no gamepad mapping; a line for it in " + (path.empty() ? kMappingVariable : path) +
+      " lets it play");
+}
+
+void openPad(int device) {
+  SDL_GameController* controller = SDL_GameControllerOpen(device);
+  if (!controller) {
+    if (!sayingFirstTime(device)) return;
+    const char* name = SDL_JoystickNameForIndex(device);
+    say(std::string("the gamepad \"") + (name ? name : "?") + "\" cannot be read (" + SDL_GetError() + ")");
+    return;
+  }
+  const char* name = SDL_GameControllerName(controller);
+  Pad pad{controller, SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(controller)),
+          name ? name : "?", {}, {}};
+  noteHeld(pad);
+  pads.push_back(pad);
+}
+
+// Every device that is not open yet: called at the start and whenever one comes.
+void openNewPads() {
+  for (int device = 0; device < SDL_NumJoysticks(); device++) {
+    if (padWithId(SDL_JoystickGetDeviceInstanceID(device))) continue;
+    if (SDL_IsGameController(device)) openPad(device);
+    else sayUnmapped(device);
+  }
+}
+
+void padGone(SDL_JoystickID id) {
+  Pad* pad = padWithId(id);
+  if (!pad) return;
+  const std::string name = pad->name;
+  SDL_GameControllerClose(pad->controller);
+  pads.erase(pads.begin() + (pad - pads.data()));
+  say("the gamepad \"" + name + "\" is gone; playing on with the keyboard" +
+      (pads.empty() ? "" : " and the other gamepads"));
+}
+
+// ---------------------------------------------------------------------------
+// Presses
+// ---------------------------------------------------------------------------
+
+void buttonChanged(const SDL_ControllerButtonEvent& event) {
+  Pad* pad = padWithId(event.which);
+  if (!pad || event.button >= SDL_CONTROLLER_BUTTON_MAX) return;
+  if (pressedNow(pad->buttonHeld[event.button], event.state == SDL_PRESSED)) press(buttonDoes(event.button));
+}
+
+void axisMoved(const SDL_ControllerAxisEvent& event) {
+  Pad* pad = padWithId(event.which);
+  if (!pad) return;
   for (int r = 0; r < kStickRuleCount; r++) {
     const StickRule& rule = kStickRules[r];
-    const JOYSTICK_STICK_INFO* stick = stickOf(pad, rule.stick);
-    if (!stick || (oneStick && rule.stick == Stick::Left)) continue;
-    const bool now = pushed(*stick, rule.way, directionHeld[r]);
-    if (pressedNow(directionHeld[r], now) && act) press(rule.does);
+    if (rule.axis != event.axis) continue;
+    const bool now = pushed(rule, event.value, pad->directionHeld[r]);
+    if (pressedNow(pad->directionHeld[r], now)) press(rule.does);
   }
 }
 
-// What the library was given as the first pad's device, as it looks it up.
-int openWatch() {
-  const char* configured = get_config_string("joystick", "joystick_device_0", nullptr);
-  if (!configured) configured = get_config_string("joystick", "joystick_device", nullptr);
-  if (configured) return open(configured, O_RDONLY | O_NONBLOCK);
-  for (const char* path : kDefaultDevices) {
-    const int fd = open(path, O_RDONLY | O_NONBLOCK);
-    if (fd >= 0) return fd;
+void handle(const SDL_Event& event) {
+  switch (event.type) {
+    case SDL_JOYDEVICEADDED:
+    case SDL_CONTROLLERDEVICEADDED: openNewPads(); break;
+    case SDL_JOYDEVICEREMOVED: padGone(event.jdevice.which); break;
+    case SDL_CONTROLLERDEVICEREMOVED: padGone(event.cdevice.which); break;
+    case SDL_CONTROLLERBUTTONDOWN:
+    case SDL_CONTROLLERBUTTONUP: buttonChanged(event.cbutton); break;
+    case SDL_CONTROLLERAXISMOTION: axisMoved(event.caxis); break;
+    default: break;  // the joysticks' own events, and the pads' sensors
   }
-  return -1;
 }
 
-// Once a pad is pulled out, the kernel marks every descriptor on it hung up.
-bool padIsGone() {
-  if (watchFd < 0) return false;
-  pollfd watch = {watchFd, POLLIN, 0};
-  return poll(&watch, 1, 0) > 0 && (watch.revents & (POLLERR | POLLHUP | POLLNVAL));
-}
-
-void stopGamepad() {
-  running = false;
-  remove_joystick();
-  if (watchFd >= 0) close(watchFd);
-  watchFd = -1;
+void setHints() {
+  // The game answers stop signals itself.
+  SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+  // South jumps on every pad: on Nintendo's pads SDL would otherwise put its
+  // A on the button labelled A, which sits East.
+  SDL_SetHint(SDL_HINT_GAMECONTROLLER_USE_BUTTON_LABELS, "0");
+  // A player on a pad cannot click the window back into focus after a
+  // notification took it; the pad must still reach the game.
+  SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "1");
 }
 
 }  // namespace
 
 void startGamepad() {
-  if (install_joystick(JOY_TYPE_AUTODETECT) != 0 || num_joysticks < 1) {
-    say("no gamepad", allegro_error);
-    remove_joystick();
+  setHints();
+  if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0) {
+    say(std::string("no gamepads (") + SDL_GetError() + "); playing on with the keyboard");
     return;
   }
   running = true;
-  watchFd = openWatch();
-  // What is held while the game starts counts as already pressed.
-  poll_joystick();
-  readButtons(joy[0], false);
-  readSticks(joy[0], false);
+  addPlayersMappings();
+  openNewPads();
 }
 
 void pollGamepad() {
+  // The desktop's pump (desktop_events.cpp) has just fetched the events.
   if (!running) return;
-  if (padIsGone()) {
-    say("the gamepad is gone", nullptr);
-    stopGamepad();
-    return;
-  }
-  poll_joystick();
-  readButtons(joy[0], true);
-  readSticks(joy[0], true);
+  SDL_Event events[kEventsAtOnce];
+  for (int got; (got = SDL_PeepEvents(events, kEventsAtOnce, SDL_GETEVENT, kFirstPadEvent, kLastPadEvent)) > 0;)
+    for (int i = 0; i < got; i++) handle(events[i]);
 }

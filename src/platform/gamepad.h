@@ -1,25 +1,30 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The first gamepad, read through the library's joystick driver. Its presses
-// become the game's own keys in the keyboard buffer, so the game reads a pad
-// exactly as it reads the keyboard.
+// Every gamepad, read through SDL's game controllers, plugged in before the
+// start or at any moment after. Their presses become the game's own keys in
+// the keyboard buffer, so the game reads a pad exactly as it reads the
+// keyboard.
 //
-// Buttons are numbered as the kernel numbers those of the common pads with
-// the Xbox layout (the xpad driver, the Steam Deck's pad):
+// Buttons go by their place on the pad, as SDL's mapping database names
+// them for the common Xbox, PlayStation, Nintendo and 8BitDo pads:
 //   d-pad or left stick left/right  the arrow keys
-//   d-pad or left stick up, A       Up (jump)
+//   d-pad or left stick up, South   Up (jump)
 //   d-pad down                      Down
 //   Start                           Pause in a game, F2 (a new game) on the title screen
-//   Back                            Esc
-//   X (left face button)            F1
-//   Y (top face button)             F3
+//   Back (Select, Share, -)         Esc
+//   West (left face button)         F1
+//   North (top face button)         F3
 //   any other button                a key of no meaning of its own (Space)
 // A press gives one key; a button or direction held gives no more.
+//
+// A player's own mappings, in SDL's format, are read from gamecontrollerdb.txt
+// in the settings folder and from SDL_GAMECONTROLLERCONFIG; the variable's
+// mapping wins for a pad that both name.
 #pragma once
 
 // After the window opens. Without a pad the game plays on with the keyboard
-// and says so once on stderr.
+// and says nothing: a pad may come later.
 void startGamepad();
 
-// At every wait. A pad that goes away is noticed here, said once on stderr,
-// and never read again.
+// At every wait. A pad that comes is read from its next press; one that goes
+// away is said once on stderr, by name.
 void pollGamepad();

@@ -1,32 +1,42 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The test's end of the fake gamepad (support/fake_pad, preloaded into the
-// real program): a FIFO in the game's folder, named by the folder's
-// allegro.cfg as the library's first joystick device, into which the test
-// writes the pad's events as it presses and lets go.
+// real program): a FIFO in the game's folder into which the test writes what
+// the pad does, as it plugs it in, presses, lets go and pulls it out.
 #pragma once
 
 #include <string>
 
 #include "support/game_process.h"
 
-// Button and axis numbers as the kernel gives them for a pad of the Xbox layout.
+// The "xbox" pad's controls, numbered as SDL numbers its own layout.
 namespace pad {
-constexpr int kA = 0;  // the bottom face button
-constexpr int kB = 1;
-constexpr int kX = 2;  // the left face button
-constexpr int kY = 3;  // the top face button
-constexpr int kBack = 6;
-constexpr int kStart = 7;
-constexpr int kDPadLeftButton = 11;  // on the pads that give the d-pad as buttons
+constexpr int kA = 0;  // South
+constexpr int kB = 1;  // East
+constexpr int kX = 2;  // West
+constexpr int kY = 3;  // North
+constexpr int kBack = 4;
+constexpr int kGuide = 5;
+constexpr int kStart = 6;
+constexpr int kDPadUp = 11;
+constexpr int kDPadDown = 12;
+constexpr int kDPadLeft = 13;
+constexpr int kDPadRight = 14;
 constexpr int kLeftStickX = 0;
 constexpr int kLeftStickY = 1;
-constexpr int kDPadX = 6;
-constexpr int kDPadY = 7;
-constexpr int kAxes = 8;
-constexpr int kButtons = 15;  // with the d-pad's four buttons
 constexpr int kFull = 32767;  // an axis pushed all the way
 }  // namespace pad
 
+// The "playstation" pad's buttons, numbered as the kernel numbers a DualShock 4's.
+namespace playstation {
+constexpr int kCross = 0;  // South
+constexpr int kCircle = 1;
+constexpr int kTriangle = 2;  // North
+constexpr int kSquare = 3;    // West
+constexpr int kShare = 8;     // Back
+constexpr int kOptions = 9;   // Start
+}  // namespace playstation
+
+// The sockets a test plugs pads into; the first unless it says otherwise.
 class FakePad {
  public:
   explicit FakePad(const std::string& folder);
@@ -34,21 +44,27 @@ class FakePad {
   FakePad(const FakePad&) = delete;
   FakePad& operator=(const FakePad&) = delete;
 
-  // Preloads the fake device into the program started by `launch`.
-  void plugInto(GameLaunch& launch) const;
+  // Preloads the fake into the program started by `launch`, with pads of
+  // `kinds` (split by commas, into sockets 0, 1, ...) plugged in before the
+  // start; none for "".
+  void plugInto(GameLaunch& launch, const std::string& kinds = "xbox") const;
 
-  void button(int number, bool down);
-  void axis(int number, int value);
+  // A pad of `kind` plugged in while the game runs. What the test sends
+  // after it waits, in the fake, until the game has taken the pad up.
+  void attach(const std::string& kind, int socket = 0);
+  // As if the pad were pulled out.
+  void pullOut(int socket = 0);
+
+  void button(int number, bool down, int socket = 0);
+  void axis(int number, int value, int socket = 0);
   // Pressed, held long enough for the game to see it, let go.
-  void tap(int number);
-
-  // As if the pad were pulled out: the device goes away.
-  void pullOut();
+  void tap(int number, int socket = 0);
 
  private:
+  void send(int socket, const std::string& command);
   std::string path_;
   int fd_ = -1;
 };
 
-// An allegro.cfg in `folder` that names `device` as the first joystick.
-void nameJoystickDevice(const std::string& folder, const std::string& device);
+// The GUID SDL gives a fake pad of `kind`, as a mapping line names it.
+std::string fakePadGuid(const std::string& kind);

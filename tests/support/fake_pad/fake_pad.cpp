@@ -1,142 +1,130 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// A gamepad for tests, preloaded into the game (LD_PRELOAD). It serves the
-// kernel's joystick interface for one path, HERDTREK_FAKE_PAD, which the test
-// has made a FIFO and names as the library's joystick device. Through the
-// FIFO the test writes the pad's js_event records when it wants them, so it
-// can press a button while it watches the screen; select() works on it as on
-// a real device.
-//
-// Removing the FIFO pulls the pad out, as udev removes a real pad's node:
-// from then on every read and ioctl on it fails with ENODEV and poll()
-// reports it hung up, which is what the kernel does once a pad is gone.
-//
-// HERDTREK_FAKE_PAD_AXES and HERDTREK_FAKE_PAD_BUTTONS give the pad's shape;
-// by default it has the eight axes and eleven buttons of the common pads
-// with the Xbox layout.
+// Gamepads for tests, preloaded into the game (LD_PRELOAD): SDL virtual
+// joysticks in the game's own process. Standing in for SDL_InitSubSystem,
+// the fake lets SDL start, plugs in the pads HERDTREK_FAKE_PAD_AT_START
+// names (kinds of pad_kinds.h, split by commas, into sockets 0, 1, ...)
+// before the game looks for pads, and starts a thread that takes the test's
+// commands from the FIFO HERDTREK_FAKE_PAD, one a line, each for a socket:
+//   S attach KIND   plugs a pad of that kind into socket S
+//   S button N 0|1  a button, numbered as the pad itself numbers it
+//   S axis N VALUE  an axis, from -32768 to 32767
+//   S hat N BITS    a hat, in SDL's SDL_HAT_* bits
+//   S detach        pulls the pad out
+// A change reaches the game at its next poll of SDL, as a real pad's does.
+#include <SDL.h>
 #include <dlfcn.h>
-#include <errno.h>
-#include <fcntl.h>
-#include <linux/joystick.h>
-#include <poll.h>
-#include <stdarg.h>
-#include <stdlib.h>
-#include <string.h>
-#include <sys/ioctl.h>
-#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <thread>
+
+#include "pad_kinds.h"
 
 namespace {
 
-constexpr int kDefaultAxes = 8;
-constexpr int kDefaultButtons = 11;
-constexpr unsigned kDriverVersion = 0x020100;  // the kernel's joystick interface 2.1.0
-constexpr const char kName[] = "herdTrek test pad";
-constexpr int kMostFds = 1024;
+// A pad plugged in mid-room is opened by the game at its next poll; a press
+// before that would be a button already held as the pad came, which counts
+// for nothing. A player presses after the pad is there, and so does the fake.
+constexpr auto kGameOpensWithin = std::chrono::seconds(20);
+constexpr auto kLookEvery = std::chrono::milliseconds(5);
+constexpr int kLongestCommand = 128;
 
-bool isPad[kMostFds] = {};
+constexpr int kSockets = 4;
 
-template <typename F>
-F real(const char* name) {
-  return reinterpret_cast<F>(dlsym(RTLD_NEXT, name));
+SDL_Joystick* plugged[kSockets] = {};
+bool started = false;
+
+void complain(const char* what, const char* why) { std::fprintf(stderr, "fake pad: %s: %s\n", what, why); }
+
+void attach(int socket, const char* word) {
+  const FakePadKind* kind = fakePadKind(word);
+  if (!kind || plugged[socket])
+    return complain(word, plugged[socket] ? "a pad is plugged in there already" : "no such pad");
+  const SDL_VirtualJoystickDesc desc = virtualDescription(*kind);
+  const int device = SDL_JoystickAttachVirtualEx(&desc);
+  if (device < 0) return complain(word, SDL_GetError());
+  plugged[socket] = SDL_JoystickOpen(device);
+  if (!plugged[socket]) complain(word, SDL_GetError());
 }
 
-const char* padPath() { return getenv("HERDTREK_FAKE_PAD"); }
-
-bool isPadPath(const char* path) { return padPath() && path && strcmp(padPath(), path) == 0; }
-
-bool padFd(int fd) { return fd >= 0 && fd < kMostFds && isPad[fd]; }
-
-bool pulledOut() { return access(padPath(), F_OK) != 0; }
-
-unsigned char shape(const char* variable, int fallback) {
-  const char* value = getenv(variable);
-  return static_cast<unsigned char>(value ? atoi(value) : fallback);
-}
-
-int failGone() {
-  errno = ENODEV;
+int deviceOf(SDL_Joystick* joystick) {
+  const SDL_JoystickID id = SDL_JoystickInstanceID(joystick);
+  for (int device = 0; device < SDL_NumJoysticks(); device++)
+    if (SDL_JoystickGetDeviceInstanceID(device) == id) return device;
   return -1;
 }
 
-int copyName(unsigned long request, void* arg) {
-  const size_t room = _IOC_SIZE(request);
-  if (room == 0) return 0;
-  char* out = static_cast<char*>(arg);
-  strncpy(out, kName, room - 1);
-  out[room - 1] = '\0';
-  return static_cast<int>(strlen(out));
+void waitForTheGameToOpen(SDL_Joystick* joystick) {
+  if (!joystick || !SDL_IsGameController(deviceOf(joystick))) return;
+  const SDL_JoystickID id = SDL_JoystickInstanceID(joystick);
+  const auto until = std::chrono::steady_clock::now() + kGameOpensWithin;
+  while (!SDL_GameControllerFromInstanceID(id) && std::chrono::steady_clock::now() < until)
+    std::this_thread::sleep_for(kLookEvery);
 }
 
-int openAndNote(const char* path, int flags, mode_t mode) {
-  static auto realOpen = real<int (*)(const char*, int, ...)>("open");
-  const int fd = realOpen(path, flags, mode);
-  if (fd >= 0 && fd < kMostFds) isPad[fd] = isPadPath(path);
-  return fd;
+void detach(int socket) {
+  SDL_Joystick*& joystick = plugged[socket];
+  if (!joystick) return;
+  const int device = deviceOf(joystick);
+  if (device >= 0 && SDL_JoystickDetachVirtual(device) != 0) complain("detach", SDL_GetError());
+  SDL_JoystickClose(joystick);
+  joystick = nullptr;
 }
 
-mode_t modeArgument(int flags, va_list args) {
-  return (flags & (O_CREAT | O_TMPFILE)) ? va_arg(args, mode_t) : 0;
+void obey(const char* line) {
+  char word[kLongestCommand];
+  int socket = -1, number = 0, value = 0, read = 0;
+  if (std::sscanf(line, "%d %n", &socket, &read) != 1 || socket < 0 || socket >= kSockets)
+    return complain(line, "no such socket");
+  const char* command = line + read;
+  SDL_Joystick* joystick = plugged[socket];
+  if (std::sscanf(command, "attach %127s", word) == 1) {
+    attach(socket, word);
+    waitForTheGameToOpen(plugged[socket]);
+  } else if (std::strncmp(command, "detach", std::strlen("detach")) == 0) {
+    detach(socket);
+  } else if (!joystick) {
+    complain(line, "no pad is plugged in there");
+  } else if (std::sscanf(command, "button %d %d", &number, &value) == 2) {
+    SDL_JoystickSetVirtualButton(joystick, number, static_cast<Uint8>(value));
+  } else if (std::sscanf(command, "axis %d %d", &number, &value) == 2) {
+    SDL_JoystickSetVirtualAxis(joystick, number, static_cast<Sint16>(value));
+  } else if (std::sscanf(command, "hat %d %d", &number, &value) == 2) {
+    SDL_JoystickSetVirtualHat(joystick, number, static_cast<Uint8>(value));
+  } else {
+    complain(line, "no such command");
+  }
+}
+
+void serve(const std::string& path) {
+  FILE* fifo = std::fopen(path.c_str(), "r");
+  if (!fifo) return complain(path.c_str(), "cannot be opened");
+  char line[kLongestCommand];
+  while (std::fgets(line, sizeof line, fifo)) obey(line);
+  std::fclose(fifo);
+}
+
+void attachAtStart(const std::string& kinds) {
+  int socket = 0;
+  for (std::size_t from = 0; from <= kinds.size() && socket < kSockets; socket++) {
+    const std::size_t comma = std::min(kinds.find(',', from), kinds.size());
+    attach(socket, kinds.substr(from, comma - from).c_str());
+    from = comma + 1;
+  }
 }
 
 }  // namespace
 
-extern "C" {
-
-int open(const char* path, int flags, ...) {
-  va_list args;
-  va_start(args, flags);
-  const mode_t mode = modeArgument(flags, args);
-  va_end(args);
-  return openAndNote(path, flags, mode);
+extern "C" int SDL_InitSubSystem(Uint32 flags) {
+  static auto realInit = reinterpret_cast<int (*)(Uint32)>(dlsym(RTLD_NEXT, "SDL_InitSubSystem"));
+  const int result = realInit(flags);
+  if (result != 0 || started || !(flags & (SDL_INIT_JOYSTICK | SDL_INIT_GAMECONTROLLER))) return result;
+  started = true;
+  if (const char* kinds = std::getenv("HERDTREK_FAKE_PAD_AT_START")) attachAtStart(kinds);
+  if (const char* path = std::getenv("HERDTREK_FAKE_PAD")) std::thread(serve, std::string(path)).detach();
+  return result;
 }
-
-int close(int fd) {
-  static auto realClose = real<int (*)(int)>("close");
-  if (padFd(fd)) isPad[fd] = false;
-  return realClose(fd);
-}
-
-int ioctl(int fd, unsigned long request, ...) {
-  va_list args;
-  va_start(args, request);
-  void* arg = va_arg(args, void*);
-  va_end(args);
-  static auto realIoctl = real<int (*)(int, unsigned long, void*)>("ioctl");
-  if (!padFd(fd)) return realIoctl(fd, request, arg);
-  if (pulledOut()) return failGone();
-  switch (request) {
-    case JSIOCGVERSION: *static_cast<unsigned*>(arg) = kDriverVersion; return 0;
-    case JSIOCGAXES:
-      *static_cast<unsigned char*>(arg) = shape("HERDTREK_FAKE_PAD_AXES", kDefaultAxes);
-      return 0;
-    case JSIOCGBUTTONS:
-      *static_cast<unsigned char*>(arg) = shape("HERDTREK_FAKE_PAD_BUTTONS", kDefaultButtons);
-      return 0;
-    default: break;
-  }
-  if (_IOC_TYPE(request) == 'j' && _IOC_NR(request) == _IOC_NR(JSIOCGNAME(0)))
-    return copyName(request, arg);
-  errno = EINVAL;
-  return -1;
-}
-
-ssize_t read(int fd, void* buffer, size_t count) {
-  static auto realRead = real<ssize_t (*)(int, void*, size_t)>("read");
-  if (padFd(fd) && pulledOut()) return failGone();
-  return realRead(fd, buffer, count);
-}
-
-int poll(pollfd* fds, nfds_t count, int timeout) {
-  static auto realPoll = real<int (*)(pollfd*, nfds_t, int)>("poll");
-  bool gone = false;
-  for (nfds_t i = 0; i < count; i++) gone = gone || (padFd(fds[i].fd) && pulledOut());
-  if (!gone) return realPoll(fds, count, timeout);
-  realPoll(fds, count, 0);
-  int ready = 0;
-  for (nfds_t i = 0; i < count; i++) {
-    if (padFd(fds[i].fd)) fds[i].revents = POLLERR | POLLHUP;
-    ready += fds[i].revents != 0;
-  }
-  return ready;
-}
-
-}  // extern "C"
