@@ -248,6 +248,7 @@ TEST_F(DebianPackage, DeclaresAGameForThisMachineWithItsDataForEveryMachine) {
     EXPECT_EQ(controlField(deb, "Version"), changelogVersion());
     EXPECT_EQ(controlField(deb, "Architecture"), architecture);
     EXPECT_EQ(controlField(deb, "Section"), "games");
+    EXPECT_NE(controlField(deb, "Description").find("keyboard or a gamepad"), std::string::npos);
   }
   // The program runs only with the data of its own version.
   const std::string depends = controlField(built().debs.at(kProgramPackage), "Depends");
