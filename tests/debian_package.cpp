@@ -118,11 +118,14 @@ std::string copiedSource(const BuildSettings& settings, std::string* log) {
 }
 
 // dpkg-buildpackage in `source`, as `settings` say; its words go to `log`.
+// The .buildinfo records the build's folder, as a buildd's does, so that
+// lintian sees a file that names it.
 int buildPackage(const std::string& source, const BuildSettings& settings, std::string* log,
                  const std::string& wrapper = "") {
   const std::string options = "parallel=" + std::to_string(sysconf(_SC_NPROCESSORS_ONLN)) + " " + settings.options;
   return runCommand("cd '" + source + "' && umask " + settings.umask + " && " + wrapper + " " + settings.environment +
-                        " DEB_BUILD_OPTIONS='" + options + "' dpkg-buildpackage -us -uc " + settings.what,
+                        " DEB_BUILD_OPTIONS='" + options +
+                        "' dpkg-buildpackage -us -uc --buildinfo-option=--always-include-path " + settings.what,
                     log);
 }
 
