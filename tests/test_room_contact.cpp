@@ -156,45 +156,56 @@ std::vector<Shortfall> floorsShortOfContrast(int room) {
 constexpr int kBodyRows = 4;
 constexpr int kWallRows[] = {2, 3, 4, 5};
 
+bool ledgeTopAt(BITMAP* map, int x, int y) {
+  return getpixel(map, x, y) == kMapSolid && freeInMap(map, x, y - 1) && freeInMap(map, x, y - kBehindRows);
+}
+
+// The middle tone of the wall over columns x0..x1 of a top at row y; -1 when
+// none of it is open.
+double wallOver(BITMAP* map, BITMAP* pic, int x0, int x1, int y) {
+  std::vector<double> wall;
+  for (int x = x0; x <= x1; x++)
+    for (int k : kWallRows)
+      if (freeInMap(map, x, y - k)) wall.push_back(luminance(getpixel(pic, x, y - k)));
+  if (wall.empty()) return -1;
+  std::nth_element(wall.begin(), wall.begin() + wall.size() / 2, wall.end());
+  return wall[wall.size() / 2];
+}
+
+// The mean tone of row y over columns x0..x1 of a ledge, outside its outline;
+// -1 when the ledge has no such pixel there.
+double bodyRow(BITMAP* map, BITMAP* pic, int x0, int x1, int y) {
+  double sum = 0;
+  int count = 0;
+  for (int x = x0; x <= x1; x++) {
+    const bool inside = getpixel(map, x - 1, y) == kMapSolid && getpixel(map, x, y) == kMapSolid &&
+                        getpixel(map, x + 1, y) == kMapSolid;
+    if (!inside) continue;
+    sum += luminance(getpixel(pic, x, y));
+    count++;
+  }
+  return count ? sum / count : -1;
+}
+
 std::vector<Shortfall> ledgeBodiesShortOfContrast(int room) {
   BITMAP* map = roomMap(room);
   BITMAP* pic = roomPicture(room);
   std::vector<Shortfall> out;
-  auto topAt = [&](int x, int y) {
-    return getpixel(map, x, y) == kMapSolid && freeInMap(map, x, y - 1) && freeInMap(map, x, y - kBehindRows);
-  };
   for (int y = 1; y < map->h; y++)
-    for (int x0 = 0; x0 < map->w;) {
-      if (!topAt(x0, y)) {
-        x0++;
-        continue;
-      }
+    for (int x0 = 0; x0 < map->w; x0++) {
+      if (!ledgeTopAt(map, x0, y)) continue;
       int x1 = x0;
-      while (x1 + 1 < map->w && x1 - x0 + 1 < kStretch && topAt(x1 + 1, y)) x1++;
-      std::vector<double> wall;
-      for (int x = x0; x <= x1; x++)
-        for (int k : kWallRows)
-          if (freeInMap(map, x, y - k)) wall.push_back(luminance(getpixel(pic, x, y - k)));
-      if (!wall.empty()) {
-        std::nth_element(wall.begin(), wall.begin() + wall.size() / 2, wall.end());
-        const double behind = wall[wall.size() / 2];
-        for (int d = 0; d < kBodyRows; d++) {
-          double sum = 0;
-          int count = 0;
-          for (int x = x0; x <= x1; x++)
-            if (getpixel(map, x, y + d) == kMapSolid && getpixel(map, x - 1, y + d) == kMapSolid &&
-                getpixel(map, x + 1, y + d) == kMapSolid) {
-              sum += luminance(getpixel(pic, x, y + d));
-              count++;
-            }
-          if (count == 0 || contrast(sum / count, behind) >= kLeastContrast) continue;
-          char where[96];
-          std::snprintf(where, sizeof where, "ledge at x %d-%d, row %d under its top at y %d: %.2f : 1", x0, x1,
-                        d, y, contrast(sum / count, behind));
-          out.push_back({where, contrast(sum / count, behind)});
-        }
+      while (x1 + 1 < map->w && x1 - x0 + 1 < kStretch && ledgeTopAt(map, x1 + 1, y)) x1++;
+      const double wall = wallOver(map, pic, x0, x1, y);
+      for (int d = 0; d < kBodyRows && wall >= 0; d++) {
+        const double body = bodyRow(map, pic, x0, x1, y + d);
+        if (body < 0 || contrast(body, wall) >= kLeastContrast) continue;
+        char where[96];
+        std::snprintf(where, sizeof where, "ledge at x %d-%d, row %d under its top at y %d: %.2f : 1", x0,
+                      x1, d, y, contrast(body, wall));
+        out.push_back({where, contrast(body, wall)});
       }
-      x0 = x1 + 1;
+      x0 = x1;
     }
   return out;
 }

@@ -52,7 +52,8 @@ std::vector<Press> shifted(std::vector<Press> presses, size_t key, int offset) {
 
 std::string describe(const std::vector<Press>& presses) {
   std::string keys;
-  for (const Press& p : presses) keys += " " + std::string(keyNameOf(p.scancode)) + "@" + std::to_string(p.step);
+  for (const Press& p : presses)
+    keys += " " + std::string(keyNameOf(p.scancode)) + "@" + std::to_string(p.step);
   return keys;
 }
 
@@ -66,7 +67,8 @@ bool wins(int room, const std::vector<Press>& presses) {
   room_play::startReplayIn(room);
   const room_play::Outcome outcome = room_play::play(presses, room_play::kSolutionMostSteps, 1);
   if (outcome.onAirStep >= 0)
-    ADD_FAILURE() << "room " << room << ", keys" << describe(presses) << ": " << room_play::onAirReport(outcome);
+    ADD_FAILURE() << "room " << room << ", keys" << describe(presses) << ": "
+                  << room_play::onAirReport(outcome);
   return outcome.completed && outcome.deaths == 0;
 }
 

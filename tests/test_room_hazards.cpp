@@ -258,7 +258,7 @@ TEST_P(DrownedCow, LiesBellyUpInTheWaterOfThePicture) {
   ASSERT_EQ(outcome.deaths, 1) << h.name << ": the cow did not die";
   ASSERT_GT(d.pixels, 0);
   std::printf("%s: %d of the drowned cow's %d pixels over water\n", h.name, d.overWater, d.pixels);
-  EXPECT_EQ(d.shown, d.pixels) << h.name << ": the picture at the death is not the cow upside down at its box";
+  EXPECT_EQ(d.shown, d.pixels) << h.name << ": the death's picture is not the cow upside down at its box";
   EXPECT_GE(d.overWater, kLeastShareInWater * d.pixels)
       << h.name << ": of the drowned cow at " << d.x << "," << d.y << " only " << d.overWater << " of "
       << d.pixels << " pixels lie over water";

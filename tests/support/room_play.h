@@ -100,9 +100,7 @@ struct Outcome {
   int onAirX = 0, onAirY = 0;
 };
 
-// Every key wait of the game is answered with a space, and counted as a death
-// when `level` stands below the room in play: every death lowers it before
-// its message waits for a key.
+// The replay in progress: the room it plays, its step, what it has seen.
 inline int roomInPlay = 0;
 inline int stepNow = 0;
 inline Outcome* watching = nullptr;
@@ -117,7 +115,8 @@ inline std::function<void()> onDeath;
 // a wall's foot with its hooves over a gap stands on air although the walking
 // test finds floor one column beyond it.
 inline bool hoovesOnFloor(int x, int y) {
-  const int facing = (wormHeading == kHeadingLeft || wormHeading == kHeadingRight) ? wormHeading : wormHeadingold;
+  const bool sideways = wormHeading == kHeadingLeft || wormHeading == kHeadingRight;
+  const int facing = sideways ? wormHeading : wormHeadingold;
   for (BITMAP* image : {cow, cow2, cow3, cow4}) {
     const int bottom = image->h - 1;
     bool standing = false;
@@ -146,6 +145,9 @@ inline std::string onAirReport(const Outcome& outcome) {
          ", its box at " + std::to_string(outcome.onAirX) + "," + std::to_string(outcome.onAirY);
 }
 
+// Every key wait of the game is answered with a space, and counted as a death
+// when `level` stands below the room in play: every death lowers it before
+// its message waits for a key.
 inline void answerWaits() {
   useInstantWaits([](WaitKind kind) {
     if (kind == WaitKind::Retrace && onRetrace) onRetrace();
