@@ -16,8 +16,8 @@
 //                                   the hazard as drawn: its top row Y is the
 //                                   crest, over where the cow meets it (room_map.cpp);
 //                                   SINK rows under the crest are open in the map,
-//                                   so that a cow falling in sinks out of sight of
-//                                   the bank before it meets the hazard
+//                                   so that a cow falling in is seen to sink into
+//                                   it before it meets the hazard
 //   mine X Y                        a mine standing on ground whose top row is Y
 //   prop NAME X Y [W H]             scenery drawn in the picture only
 // Later lines are drawn over earlier ones, in the picture and in the map.
