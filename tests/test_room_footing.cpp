@@ -53,7 +53,7 @@ class Footing : public ::testing::TestWithParam<FootingCase> {
   void SetUp() override { loadGame(); }
 };
 
-TEST_P(Footing, CowStoppedAtAWallOverAGapIsReportedOnAir) {
+TEST_P(Footing, CowStoppedAtAWallIsOnAirOnlyWithItsHoovesOverAGap) {
   const FootingCase& c = GetParam();
   room_play::startReplayIn(3);
   drawWallAndGap(c.gap);
