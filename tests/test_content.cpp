@@ -44,6 +44,11 @@ constexpr int kFieldLeft = 5, kFieldTop = 5, kFieldRight = 633, kFieldBottom = 2
 constexpr int kUpperBandBottom = 15;
 constexpr int kCentreX = 319;
 constexpr int kErrorX = 8, kErrorY = 7;
+constexpr int kRoomBottom = 454;  // the room area's last row
+
+// Palette indices of a room's collision map.
+constexpr int kMapSolidIndex = 215;
+constexpr int kMapWaterIndex = 7;
 
 constexpr const char* kTitleWord = "herdTrek";
 constexpr const char* kTooLong = "error . text to long";
@@ -145,18 +150,11 @@ TEST(BarLook, ATooLongMessageGivesTheErrorInItsOwnInkOverTheOldField) {
 // Words of the front end
 // ---------------------------------------------------------------------------
 
-void keysTyping(const char* text, std::deque<int>& keys) {
-  for (const char* c = text; *c; c++)
-    keys.push_back(*c >= 'a' && *c <= 'z' ? KEY_A + (*c - 'a')
-                                          : *c == '0' ? KEY_0 : KEY_1 + (*c - '1'));
-}
-
 TEST(Words, ARightPasswordSaysSoForItsSecond) {
   loadGame();
-  std::deque<int> keys;
-  keysTyping("silo7272", keys);
-  keys.push_back(KEY_ENTER);
   bool said = false;
+  // "silo7272", room 2's password, and the key that confirms it.
+  const std::deque<int> keys = {KEY_S, KEY_I, KEY_L, KEY_O, KEY_7, KEY_2, KEY_7, KEY_2, KEY_ENTER};
   scriptKeys(keys, [&](WaitKind kind) {
     if (kind == WaitKind::Delay && lastWaitMs() == 1000) said = barReads(kPasswordCorrect);
   });
@@ -200,7 +198,7 @@ void expectDottedRim() {
   };
   for (int y = 0; y < kScreenH; y++)
     for (int x = 0; x < kScreenW; x++)
-      if (y < kFrameTop || y >= 455 || x < kFrameLeft || x > kFrameRight) look(x, y);
+      if (y < kFrameTop || y > kRoomBottom || x < kFrameLeft || x > kFrameRight) look(x, y);
   EXPECT_EQ(others, 0);
   EXPECT_GT(dots, pixels * 2 / 5);
   EXPECT_LT(dots, pixels * 3 / 5);
@@ -248,14 +246,14 @@ TEST_F(GameVolumes, AGameAtFullVolumeAndTheTitleAfterItLower) {
 }
 
 // Room 1 cleared to a tiny world: a floor under the cow and, one step
-// ahead of its right edge, a pixel of `hazard` in the floor row.
+// ahead of its right edge, a pixel of `hazardIndex` in the floor row.
 void cowBeforeA(int hazardIndex) {
   clear_to_color(boundaries, kFieldColour);
   constexpr int kCowX = 100, kCowY = 100;
   wormx = kCowX;
   wormy = kCowY;
   const int floorRow = kCowY + cow->h;
-  rectfill(boundaries, 0, floorRow, kRoomW - 1, floorRow + 2, 215);
+  rectfill(boundaries, 0, floorRow, kRoomW - 1, floorRow + 2, kMapSolidIndex);
   putpixel(boundaries, kCowX + cow->w, floorRow, hazardIndex);
   dummyDir = dummyOld = 'r';
   wormSpeed = 1;
@@ -271,7 +269,7 @@ struct Sequence {
 std::ostream& operator<<(std::ostream& out, const Sequence& s) { return out << s.name; }
 
 void drownTheCow() {
-  cowBeforeA(7);  // water
+  cowBeforeA(kMapWaterIndex);
   moveWorm();
 }
 
