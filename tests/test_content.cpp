@@ -139,6 +139,8 @@ TEST(BarLook, TheTitleWordStandsInMessageInkInsideTheFrame) {
 TEST(BarLook, ATooLongMessageGivesTheErrorInItsOwnInkOverTheOldField) {
   constexpr int kOld = 50;
   rectfill(screen, kFieldLeft, kFieldTop, kFieldRight, kFieldBottom, kOld);
+  // 79 letters, 632 pixels: whatever row, erasing and wait are asked for,
+  // only the error is drawn.
   statusbar(std::string(79, 'm').c_str(), 5, 3, 0);
   BITMAP* expected = solidBitmap(kScreenW, kFieldBottom + 1, kOld);
   textout_ex(expected, font, kTooLong, kErrorX, kErrorY, kErrorInk, -1);
@@ -156,7 +158,7 @@ TEST(Words, ARightPasswordSaysSoForItsSecond) {
   // "silo7272", room 2's password, and the key that confirms it.
   const std::deque<int> keys = {KEY_S, KEY_I, KEY_L, KEY_O, KEY_7, KEY_2, KEY_7, KEY_2, KEY_ENTER};
   scriptKeys(keys, [&](WaitKind kind) {
-    if (kind == WaitKind::Delay && lastWaitMs() == 1000) said = barReads(kPasswordCorrect);
+    if (kind == WaitKind::Delay && lastWaitMs() == 1000) said = barReads(kPasswordCorrect);  // its second
   });
   password();
   EXPECT_TRUE(said);
@@ -312,10 +314,10 @@ INSTANTIATE_TEST_SUITE_P(Hazards, SequenceVolumes, ::testing::ValuesIn(kSequence
 
 bool withRealSound() { return std::getenv("HERDTREK_TEST_SOUND") != nullptr; }
 
-// What one voice played, noted while it played: the opening releases its
-// samples when it ends, so the sound is kept by its length and contents.
+// What one voice played, noted while it played. The opening releases its
+// samples when it ends, and later ones may take their place in memory, so a
+// sound is known by its length and contents, not by where it lay.
 struct Voice {
-  const SAMPLE* sample;
   unsigned long length, sum;
   int volume, pan, frequency, rate;
 };
@@ -327,6 +329,9 @@ unsigned long checksum(const SAMPLE* s) {
   return sum;
 }
 
+// The same sound, from this copy of sfx.dat or the opening's own.
+bool sameSound(const Voice& v, const SAMPLE* s) { return v.length == s->len && v.sum == checksum(s); }
+
 constexpr int kVoices = 256;  // the library's virtual voices, whatever the driver
 std::vector<Voice> heard;
 
@@ -336,15 +341,12 @@ void listen(WaitKind) {
     const SAMPLE* s = voice_check(v);
     if (!s) continue;
     bool known = false;
-    for (const Voice& h : heard) known = known || h.sample == s;
+    for (const Voice& h : heard) known = known || sameSound(h, s);
     if (!known)
-      heard.push_back({s, s->len, checksum(s), voice_get_volume(v), voice_get_pan(v), voice_get_frequency(v),
+      heard.push_back({s->len, checksum(s), voice_get_volume(v), voice_get_pan(v), voice_get_frequency(v),
                        s->freq});
   }
 }
-
-// The same sound, from this copy of sfx.dat or the opening's own.
-bool sameSound(const Voice& v, const SAMPLE* s) { return v.length == s->len && v.sum == checksum(s); }
 
 struct Effect {
   const char* name;
