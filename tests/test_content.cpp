@@ -56,15 +56,9 @@ constexpr const char* kPasswordCorrect = "password correct";
 constexpr const char* kLastWords = "...is that a cow behind you?";
 constexpr const char* kNoSound = "Error initialising sound system\n";  // then the library's reason
 
-// The in-game key help, two centred lines. Issue 25, point 10 brings the
-// game's lines to these words; until it has landed the game shows the older
-// lines below, and the check says so by skipping. Any other text fails.
+// The in-game key help, two centred lines.
 constexpr const char* kHelpKeys = "[f2] = new game, [f4] = enter password, [pause] = pause, [esc] = quit";
 constexpr const char* kHelpMission = "[f3] = level mission - Complete all the 5 levels to defeat the cows! ";
-constexpr const char* kHelpKeysBeforeIssue25 =
-    "[f2/start] new game, [f4] password, [pause/start] pause, [esc/back] quit";
-constexpr const char* kHelpMissionBeforeIssue25 =
-    "[f3/y] = level mission - Complete all the 5 levels to defeat the cows! ";
 
 // The mixer's volumes, samples first, then music (0..255).
 constexpr Volumes kPlayVolumes = {255, 255};
@@ -170,16 +164,13 @@ TEST(Words, TheHelpDuringPlayNamesTheKeysAndTheMission) {
   level = 1;
   startinglevel = 0;
   dummyDir = 'h';
-  bool keysShown = false, missionShown = false, olderLines = false;
+  bool keysShown = false, missionShown = false;
   scriptKeys({KEY_SPACE}, [&](WaitKind kind) {
     if (kind != WaitKind::Key) return;
     keysShown = barReads(kHelpKeys, Line::Upper);
     missionShown = barReads(kHelpMission, Line::Lower);
-    olderLines = barReads(kHelpKeysBeforeIssue25, Line::Upper) &&
-                 barReads(kHelpMissionBeforeIssue25, Line::Lower);
   });
   options();
-  if (olderLines) GTEST_SKIP() << "the help lines wait on issue 25, point 10";
   EXPECT_TRUE(keysShown);
   EXPECT_TRUE(missionShown);
 }
