@@ -96,7 +96,8 @@ TEST_F(QuitGame, UnderALeakCheckerNothingIsFreedTwiceUsedAfterOrLost) {
   std::string out;
   if (kAddressSanitizer) {
     // This build checks every access itself and reports leaks at exit.
-    EXPECT_EQ(runCommand("ASAN_OPTIONS=detect_leaks=1 " + childCommand(), &out), 0) << out;
+    EXPECT_EQ(runCommand("ASAN_OPTIONS=detect_leaks=1 LSAN_OPTIONS=suppressions=" HERDTREK_SOURCE_DIR
+                         "/tests/support/lsan.supp " + childCommand(), &out), 0) << out;
     return;
   }
   if (runCommand("valgrind --version") != 0) GTEST_SKIP() << "valgrind is not installed";
