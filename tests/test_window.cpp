@@ -258,6 +258,7 @@ double brightness(const Capture& c, int x, int y, int w, int h) {
 // Mid-fade, every quarter of the window is as much darker as the whole: the
 // quarters beyond the first 640 x 480 fade with it.
 constexpr double kMidFadeLow = 0.15, kMidFadeHigh = 0.85, kQuarterTolerance = 0.08;
+constexpr double kFadedOut = 0.02;
 
 TEST(Fade, AtTwoTimesDimsTheWholeWindowAlike) {
   Capture before;
@@ -269,8 +270,16 @@ TEST(Fade, AtTwoTimesDimsTheWholeWindowAlike) {
     sleepFor(1.0);
     before = captureSteady(display, window);
     typeKeys(display, window, {"y"});
+    // Until the picture has gone dark: the credits come after it, a picture
+    // of their own that is no dimmed copy of this one.
     const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(2);
-    while (std::chrono::steady_clock::now() < end) during.push_back(captureWindow(display, window));
+    while (std::chrono::steady_clock::now() < end) {
+      during.push_back(captureWindow(display, window));
+      const Capture& last = during.back();
+      if (last.w == before.w && last.h == before.h &&
+          brightness(last, 0, 0, last.w, last.h) < kFadedOut * brightness(before, 0, 0, last.w, last.h))
+        break;
+    }
   });
   EXPECT_EQ(run.exitStatus, 0) << run.err;
   ASSERT_EQ(before.w, kScreenW * kFullHdScale);

@@ -309,6 +309,23 @@ void showTheIcon() {
   SDL_FreeSurface(icon);
 }
 
+// A window just shown is exposed whole by the server, which the first
+// present answers anyway; taken now, it does not ask for a second whole
+// picture in the middle of the first frames.
+void takeTheFirstExposure() {
+  constexpr Uint32 kPatienceMs = 200;
+  const Uint32 start = SDL_GetTicks();
+  SDL_Event event;
+  for (bool exposed = false; !exposed && SDL_GetTicks() - start < kPatienceMs;) {
+    SDL_PumpEvents();
+    while (SDL_PeepEvents(&event, 1, SDL_GETEVENT, SDL_WINDOWEVENT, SDL_WINDOWEVENT) > 0) {
+      exposed = exposed || event.window.event == SDL_WINDOWEVENT_EXPOSED;
+      handleWindowEvent(event);
+    }
+    if (!exposed) SDL_Delay(1);
+  }
+}
+
 bool openWindow() {
   const Size size = windowSizeFor(current.scale, desktopSize());
   window = SDL_CreateWindow(kGameName, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, size.w, size.h,
@@ -320,6 +337,7 @@ bool openWindow() {
   nameTheWindowsClass();
   showTheIcon();
   SDL_ShowWindow(window);
+  takeTheFirstExposure();
   if (current.fullscreen)
     showFullscreen(true);
   else

@@ -1,6 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "support/window_capture.h"
 
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+
 #include <chrono>
 #include <cstdlib>
 #include <fstream>
@@ -12,29 +15,50 @@
 
 namespace {
 
-// A binary PPM (P6, maximum 255) as ImageMagick writes it.
-Capture readPpm(const std::string& bytes) {
-  Capture c;
-  std::istringstream in(bytes);
-  std::string magic;
-  int maximum = 0;
-  in >> magic >> c.w >> c.h >> maximum;
-  if (magic != "P6" || maximum != 255 || c.w <= 0 || c.h <= 0) return {};
-  in.get();
-  const std::size_t size = static_cast<std::size_t>(c.w) * c.h * 3;
-  const std::size_t start = static_cast<std::size_t>(in.tellg());
-  if (bytes.size() < start + size) return {};
-  c.rgb.assign(bytes.begin() + start, bytes.begin() + start + size);
-  return c;
+// A window that is gone or off the screen makes the server refuse the
+// read; that is an empty capture, not the end of the test program.
+int ignoreRefusal(Display*, XErrorEvent*) { return 0; }
+
+int channel(unsigned long pixel, unsigned long mask) {
+  if (!mask) return 0;
+  int shift = 0;
+  while (!(mask & 1)) {
+    mask >>= 1;
+    shift++;
+  }
+  return static_cast<int>(((pixel >> shift) & mask) * 255 / mask);
 }
 
 }  // namespace
 
+// One read of the whole window in one request, which the server answers
+// between two of the game's: never half of one picture and half of the next.
 Capture captureWindow(const std::string& display, const std::string& window) {
-  const std::string file = makeTempDir() + "/window.ppm";
-  if (runCommand("import -display " + display + " -window " + window + " -depth 8 ppm:" + file) != 0)
-    return {};
-  return readPpm(readFile(file));
+  Display* d = XOpenDisplay(display.c_str());
+  if (!d) return {};
+  XSetErrorHandler(ignoreRefusal);
+  const Window w = window == "root" ? DefaultRootWindow(d) : std::stoul(window);
+  Capture c;
+  XWindowAttributes a;
+  XImage* image = XGetWindowAttributes(d, w, &a)
+                      ? XGetImage(d, w, 0, 0, a.width, a.height, AllPlanes, ZPixmap)
+                      : nullptr;
+  if (image) {
+    c.w = image->width;
+    c.h = image->height;
+    c.rgb.resize(static_cast<std::size_t>(c.w) * c.h * 3);
+    std::size_t i = 0;
+    for (int y = 0; y < c.h; y++)
+      for (int x = 0; x < c.w; x++) {
+        const unsigned long pixel = XGetPixel(image, x, y);
+        c.rgb[i++] = static_cast<std::uint8_t>(channel(pixel, image->red_mask));
+        c.rgb[i++] = static_cast<std::uint8_t>(channel(pixel, image->green_mask));
+        c.rgb[i++] = static_cast<std::uint8_t>(channel(pixel, image->blue_mask));
+      }
+    XDestroyImage(image);
+  }
+  XCloseDisplay(d);
+  return c;
 }
 
 Capture captureSteady(const std::string& display, const std::string& window) {
