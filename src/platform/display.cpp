@@ -313,7 +313,7 @@ void showTheIcon() {
 // present answers anyway; taken now, it does not ask for a second whole
 // picture in the middle of the first frames.
 void takeTheFirstExposure() {
-  constexpr Uint32 kPatienceMs = 200;
+  constexpr Uint32 kPatienceMs = 1000;  // a busy server may take a while
   const Uint32 start = SDL_GetTicks();
   SDL_Event event;
   for (bool exposed = false; !exposed && SDL_GetTicks() - start < kPatienceMs;) {
