@@ -640,28 +640,32 @@ TEST(SoundKey, MSilencesEverythingAndBringsItBack) {
 // The opening's whoosh is the first sound; the title tune follows it.
 struct Heard {
   double whoosh;  // RMS over the whoosh's first second; 0 when none was heard
-  double tune;    // RMS of the title screen's last seconds
+  double tune;    // RMS of the title tune's first seconds
   GameRun run;
 };
 
 constexpr double kWhooshSeconds = 1.0;
 constexpr double kWhooshStarts = 0.003;
+constexpr double kTuneSeconds = 8;
 
 Heard listenToTheStart(const Listening& ears, const std::vector<std::string>& args, bool silent = false) {
   Heard heard{};
+  double title = 0;
   heard.run = runOnDesktop(ears.launch(args), [&](DesktopSession& game) {
     // The opening plays out by itself before the title.
     ASSERT_TRUE(game.waitUntil([&] { return showsTheTitle(game.capture()); }, kBarrier * 2));
+    title = capturedSeconds(ears.capture);
     // Silence has no sign to wait for: it is listened to for a while.
     if (silent)
       sleepFor(kListen);
     else
-      ASSERT_TRUE(ears.listenOn(game, capturedSeconds(ears.capture), kListen));
+      ASSERT_TRUE(ears.listenOn(game, title, kTuneSeconds));
   });
   const Audio audio = ears.heard();
   const double onset = firstSound(audio, kWhooshStarts);
   if (onset >= 0) heard.whoosh = rms(audio, onset, onset + kWhooshSeconds);
-  heard.tune = rms(audio, audio.seconds() - kListen, audio.seconds());
+  // The same stretch of the tune in every run: from the title's start on.
+  heard.tune = rms(audio, title + kLatency, title + kTuneSeconds);
   return heard;
 }
 
@@ -682,27 +686,63 @@ TEST(SoundOptions, NoMusicKeepsTheEffectsAndSilencesTheTune) {
   EXPECT_LT(heard.tune, kSilentRms) << "the title tune plays";
 }
 
-// The settings' volumes scale what the game sets: 50 halves the amplitude,
-// 6 dB down; 0 is silence.
-TEST(SoundSettings, EffectsAndMusicVolumesScaleWhatIsHeard) {
-  const Listening full;
-  full.keepSettings(100, 100);
-  const Heard loud = listenToTheStart(full, {});
-  const Listening turned;
-  turned.keepSettings(50, 50);
-  const Heard half = listenToTheStart(turned, {});
-  const Listening muted;
-  muted.keepSettings(0, 100);
-  const Heard noMusic = listenToTheStart(muted, {});
+// The settings' volumes scale what the game sets, each its own: 50 halves
+// the amplitude, 6 dB down, and leaves the other as it was; 0 is silence.
+struct Kept {
+  int music, effects;
+};
+
+Heard listenWith(Kept kept) {
+  const Listening ears;
+  ears.keepSettings(kept.music, kept.effects);
+  return listenToTheStart(ears, {});
+}
+
+constexpr double kHalf = -6.0, kNoChange = 0.0, kDecibelSlack = 1.5;
+
+// Both at 100, the volumes the game sets itself: what every case compares with.
+const Heard& atFullVolume() {
+  static const Heard loud = listenWith({100, 100});
+  return loud;
+}
+
+struct VolumeCase {
+  const char* name;
+  Kept kept;
+  double effectsDown, musicDown;
+};
+
+const VolumeCase kVolumes[] = {
+    {"EffectsAtHalf", {100, 50}, kHalf, kNoChange},
+    {"MusicAtHalf", {50, 100}, kNoChange, kHalf},
+};
+
+void PrintTo(const VolumeCase& c, std::ostream* os) { *os << c.name; }
+
+class SoundSettings : public ::testing::TestWithParam<VolumeCase> {};
+
+TEST_P(SoundSettings, EachVolumeScalesItsOwnSoundAlone) {
+  const VolumeCase& c = GetParam();
+  const Heard& loud = atFullVolume();
   ASSERT_GT(loud.whoosh, kHeard) << loud.run.err;
   ASSERT_GT(loud.tune, kTuneRms) << loud.run.err;
-  const double effectsDown = decibels(half.whoosh) - decibels(loud.whoosh);
-  const double musicDown = decibels(half.tune) - decibels(loud.tune);
-  std::printf("effects at 50: %+.1f dB, music at 50: %+.1f dB\n", effectsDown, musicDown);
-  EXPECT_NEAR(effectsDown, -6.0, 1.5);
-  EXPECT_LT(musicDown, -3.0);
-  EXPECT_GT(musicDown, -12.0);
-  EXPECT_NEAR(decibels(noMusic.whoosh), decibels(loud.whoosh), 1.0) << "the effects changed with the music";
+  const Heard heard = listenWith(c.kept);
+  const double effects = decibels(heard.whoosh) - decibels(loud.whoosh);
+  const double music = decibels(heard.tune) - decibels(loud.tune);
+  std::printf("music %d, effects %d: effects %+.1f dB, music %+.1f dB\n", c.kept.music, c.kept.effects, effects,
+              music);
+  EXPECT_NEAR(effects, c.effectsDown, kDecibelSlack) << "the effects";
+  EXPECT_NEAR(music, c.musicDown, kDecibelSlack) << "the music";
+}
+
+INSTANTIATE_TEST_SUITE_P(Volumes, SoundSettings, ::testing::ValuesIn(kVolumes),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(SoundSettingsSilence, MusicAtZeroIsSilentAndLeavesTheEffects) {
+  const Heard& loud = atFullVolume();
+  ASSERT_GT(loud.whoosh, kHeard) << loud.run.err;
+  const Heard noMusic = listenWith({0, 100});
+  EXPECT_NEAR(decibels(noMusic.whoosh), decibels(loud.whoosh), kDecibelSlack) << "the effects changed with the music";
   EXPECT_LT(noMusic.tune, kSilentRms) << "music volume 0 still plays the tune";
 }
 
