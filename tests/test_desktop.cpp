@@ -229,6 +229,7 @@ std::vector<bool> measurableColumns(const Capture& small) {
                                          << " square at " << box.x << ", " << box.y;
   }
   const double error = fillError(big, box, small);
+  std::printf("filled %d x %d at %d, %d: %.2f from the picture\n", box.w, box.h, box.x, box.y, error);
   if (error > kFillMatch)
     return ::testing::AssertionFailure() << "the filled " << box.w << " x " << box.h << " at " << box.x
                                          << ", " << box.y << " lies " << error << " from the picture";
