@@ -20,14 +20,18 @@ bool muted = false;
 int gameDigi = kLeaveAsItIs, gameMidi = kLeaveAsItIs;  // the volumes the game last set
 
 extern "C" void __real_set_volume(int digi, int midi);
+extern "C" int __real_play_sample(const SAMPLE* sample, int volume, int pan, int frequency, int loop);
 
 int scaled(int volume, int percent) {
   if (volume < 0) return volume;
   return muted ? 0 : volume * percent / kFullVolumePercent;
 }
 
+// The tunes play on the library's digital voices too, so its digital volume
+// reaches the music as well: the effects are turned down each on its own
+// voice, and the digital volume only by M.
 void applyVolumes() {
-  __real_set_volume(scaled(gameDigi, wished.effectsVolume), scaled(gameMidi, wished.musicVolume));
+  __real_set_volume(scaled(gameDigi, kFullVolumePercent), scaled(gameMidi, wished.musicVolume));
 }
 
 // The sound library says on stderr why each device it tries is missing;
@@ -62,7 +66,12 @@ bool install(int digi, int midi) {
 extern "C" void __wrap_set_volume(int digi, int midi) {
   if (digi >= 0) gameDigi = digi;
   if (midi >= 0) gameMidi = midi;
-  __real_set_volume(scaled(digi, wished.effectsVolume), scaled(midi, wished.musicVolume));
+  __real_set_volume(scaled(digi, kFullVolumePercent), scaled(midi, wished.musicVolume));
+}
+
+// Every effect the game plays comes through here.
+extern "C" int __wrap_play_sample(const SAMPLE* sample, int volume, int pan, int frequency, int loop) {
+  return __real_play_sample(sample, volume * wished.effectsVolume / kFullVolumePercent, pan, frequency, loop);
 }
 
 // Without a sound card the digital driver is the silent one, which has no

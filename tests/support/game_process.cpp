@@ -133,7 +133,7 @@ std::string makeGameFolder(const std::vector<std::string>& without) {
   const std::string game = HERDTREK_GAME_DIR;
   std::string command = "cp " + std::string(HERDTREK_BINARY) + " '" + folder + "'";
   for (const char* file : {"game.dat", "music.dat", "sfx.dat", "intro.dat", "credit.dat",
-                           "patches.dat"}) {
+                           "patches.dat", "herdtrek-icon.bmp"}) {
     bool skip = false;
     for (const auto& w : without) skip = skip || w == file;
     if (!skip && access((game + "/" + file).c_str(), F_OK) == 0)

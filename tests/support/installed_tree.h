@@ -21,6 +21,7 @@ constexpr InstalledFile kInstalledFiles[] = {
     {"/usr/share/games/herdtrek/intro.dat", false},
     {"/usr/share/games/herdtrek/credit.dat", false},
     {"/usr/share/games/herdtrek/patches.dat", false},
+    {"/usr/share/games/herdtrek/herdtrek-icon.bmp", false},  // the window's own icon
     {"/usr/share/games/herdtrek/allegro.cfg", false},
     {"/usr/share/games/herdtrek/herdtrek-icon.bmp", false},  // the window's own icon
     {"/usr/share/applications/herdtrek.desktop", false},

@@ -1,0 +1,78 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The real game on a desktop of a given size, driven by a script on a
+// thread of its own while the game runs: the script types keys, reads the
+// window back and waits for what it expects to show, each wait with a
+// generous deadline, never a fixed sleep.
+#pragma once
+
+#include <sys/types.h>
+
+#include <atomic>
+#include <functional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "support/game_process.h"
+#include "support/window_capture.h"
+
+struct Desktop {
+  int w, h;
+};
+
+struct DesktopLaunch {
+  Desktop desktop{1024, 768};
+  std::vector<std::string> args;
+  std::vector<std::pair<std::string, std::string>> env;
+  std::string folder;  // "" for a fresh game folder
+  double timeoutSeconds = 120;
+};
+
+class DesktopSession {
+ public:
+  DesktopSession(const std::string& display, const std::string& window, pid_t pid,
+                 const std::atomic<bool>& ended)
+      : display_(display), window_(window), pid_(pid), ended_(ended) {}
+
+  const std::string& display() const { return display_; }
+  const std::string& window() const { return window_; }
+  pid_t pid() const { return pid_; }
+  bool ended() const { return ended_; }
+
+  // Keys to the game's window, focused first.
+  void type(const std::vector<std::string>& keys) const;
+  // Keys to whatever has the keyboard (a fullscreen window keeps it).
+  void typeAnywhere(const std::vector<std::string>& keys) const;
+
+  Capture capture() const { return captureWindow(display_, window_); }
+  Capture captureScreen() const { return captureWindow(display_, "root"); }
+
+  // Polls `holds` until it says yes; false after `seconds` or once the game ended.
+  bool waitUntil(const std::function<bool()>& holds, double seconds = kDeadline) const;
+
+  // For a window showing the picture at 1 x from its corner (--scale 1):
+  // whether its status bar shows `text`, now or within the deadline.
+  bool barShows(const char* text) const;
+  bool waitForBar(const char* text, double seconds = kDeadline) const;
+
+  // Whether the window's picture stays the same over a few tenths of a second.
+  bool standsStill() const;
+
+  // Space until the title screen shows; false when it never does.
+  bool reachTitle() const;
+
+  static constexpr double kDeadline = 30;
+
+ private:
+  std::string display_, window_;
+  pid_t pid_;
+  const std::atomic<bool>& ended_;
+};
+
+// Runs the game; once its window shows, `script` runs beside it. When the
+// script returns the window's close button is pressed, again and again
+// until the game has ended.
+GameRun runOnDesktop(const DesktopLaunch& launch, const std::function<void(DesktopSession&)>& script);
+
+// The settings folder of a game folder's runs, made.
+std::string settingsFolderOf(const std::string& gameFolder);
