@@ -10,6 +10,8 @@
 #include <cstdio>
 #include <mutex>
 #include <thread>
+
+#include <pthread.h>
 #include <vector>
 
 namespace {
@@ -31,6 +33,8 @@ constexpr double kEarlyShare = 0.02;
 // Past this many periods behind (a stopped process, a suspended machine) the
 // clock starts afresh rather than calling the update in a burst to catch up.
 constexpr int kMostPeriodsCaughtUp = kFragments;
+// What the thread is called in /proc and in a debugger.
+constexpr const char* kThreadName = "background";
 // As many as the library's own manager takes.
 constexpr std::size_t kMostFunctions = 16;
 
@@ -74,6 +78,7 @@ void callEveryFunction() {
 
 // Sleeps while nothing is registered; otherwise wakes at each period's end.
 void run() {
+  pthread_setname_np(pthread_self(), kThreadName);
   Background& b = background();
   std::unique_lock<std::mutex> lock(b.state);
   Clock::time_point due = Clock::now();
