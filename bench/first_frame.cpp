@@ -74,10 +74,9 @@ StartFigures measureStart(const char* binary, const char* folder, const char* sc
   if (!display) return figures;
   XSetErrorHandler(ignoreXErrors);
   const Window root = DefaultRootWindow(display);
-  if (!screenBare(display, root)) {  // something else is on the screen
-    XCloseDisplay(display);
-    return figures;
-  }
+  // While something else is on the screen the first frame cannot be told;
+  // the peak memory still can.
+  const bool bare = screenBare(display, root);
 
   // No settings of the user's read or written: the game's settings go to a folder of the run's
   // own, gone again after it.
@@ -96,7 +95,7 @@ StartFigures measureStart(const char* binary, const char* folder, const char* sc
   }
   while (std::chrono::duration<double>(Clock::now() - start).count() < kGiveUpSeconds) {
     if (anyPixelLit(display, root)) {
-      figures.firstFrameMs = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+      if (bare) figures.firstFrameMs = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
       break;
     }
   }
