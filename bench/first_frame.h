@@ -8,6 +8,7 @@ struct StartFigures {
   double peakRssMb = -1;
 };
 
-// Runs the game in `folder` on the display named by DISPLAY, ends it once the
-// first frame was seen (or after a few seconds), and reports.
-StartFigures measureStart(const char* binary, const char* folder);
+// Runs the game in `folder` on the display named by DISPLAY with `--scale
+// scale`, ends it a while after the first frame was seen (or after a few
+// seconds), and reports.
+StartFigures measureStart(const char* binary, const char* folder, const char* scale);

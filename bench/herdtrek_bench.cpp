@@ -2,8 +2,10 @@
 // herdtrek-bench, run in the game folder on an X display (scripts/bench does
 // both): Google Benchmark times the frame and the collision tests, then the
 // real play loop and title loop run three times for ten seconds each with the
-// real retrace, each time beside the floor program, and the real binary is
-// started once; one table gives every figure beside its goal.
+// real retrace at 1 x, 2 x, 4 x and filling a 1366 x 768 window, each time
+// beside the floor program at the same size (the title over a whole story
+// cycle, the cow kept walking three times), and the real binary is started
+// at each size; one table gives every figure beside its goal.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -20,6 +22,7 @@
 
 #include "bench/cpu_seconds.h"
 #include "bench/first_frame.h"
+#include "bench/wake_ups.h"
 #include "globals.h"
 #include "platform/display.h"
 #include "platform/startup.h"
@@ -31,7 +34,7 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-constexpr double kRunSeconds = 10.0;
+constexpr double kPlaySeconds = 6.0;
 constexpr double kStepsPerSecond = 60.0;  // the retrace the game is paced by
 constexpr double kFrameMs = 1000.0 / kStepsPerSecond;
 
@@ -41,13 +44,17 @@ constexpr double kMaxFrameOffsetMs = 2.0;
 constexpr double kMaxCpuPercent = 5.0;
 constexpr double kMaxDrawToBlit = 1.25;
 constexpr double kMaxCollisionPercentOfFrame = 1.0;
-constexpr double kMaxFirstFrameMs = 300.0;
+constexpr double kMaxFirstFrameMs = 150.0;
 constexpr double kMaxPeakRssMb = 64.0;
-constexpr double kMaxCpuToFloor = 1.25;
-// Each CPU figure is the middle of this many runs, each beside a floor program
-// of its own: one run on a shared machine strays by a tenth of the ratio.
-constexpr int kCpuRuns = 3;
-constexpr int kLargestBenchScale = 4;
+constexpr double kMaxCpuToFloor = 1.0;
+constexpr double kMaxCpuToOwnOneX = 1.15;
+constexpr double kMaxWakeUpsPerSecond = 250.0;
+constexpr double kMegabyte = 1024.0 * 1024.0;
+// Each play figure is the middle of this many runs, each beside a floor
+// program of its own: one run on a shared machine strays by a tenth of the
+// ratio. The title runs a whole story cycle once: its cost comes in bursts
+// (the wipes), which a shorter run would catch or miss by chance.
+constexpr int kPlayRuns = 3;
 constexpr int kPresentFrames = 300;
 constexpr int kFloorY = 300;  // the bench room: a flat floor between two walls
 constexpr int kWallW = 10;
@@ -55,6 +62,28 @@ constexpr int kWallW = 10;
 // so that a bigger cow would still fit in it.
 constexpr int kGoalCowW = 40;
 constexpr int kGoalCowH = 30;
+
+// The sizes the game is measured at: whole scales, and the picture filling a
+// window of a common laptop's size.
+struct View {
+  const char* name;
+  ScaleChoice scale;
+  int windowW, windowH;
+  const char* commandLine;  // the real binary's --scale
+};
+constexpr int kFillW = 1366;
+constexpr int kFillH = 768;
+constexpr View kViews[] = {
+    {"1 x", {Scaling::Integer, 1}, kScreenW, kScreenH, "1"},
+    {"2 x", {Scaling::Integer, 2}, 2 * kScreenW, 2 * kScreenH, "2"},
+    {"4 x", {Scaling::Integer, 4}, 4 * kScreenW, 4 * kScreenH, "4"},
+    {"fill 1366 x 768", {Scaling::Fill, 0}, kFillW, kFillH, "fill"},
+};
+const View& kOneX = kViews[0];
+const View& kFourX = kViews[2];
+const View& kFill = kViews[3];
+bool isFlatGoal(const View& v) { return &v == &kFourX || &v == &kFill; }
+bool isFloorGoal(const View& v) { return &v != &kFill; }
 
 struct Figure {
   std::string what;
@@ -143,8 +172,18 @@ class FigureReporter : public benchmark::ConsoleReporter {
   std::map<std::string, double> nanos;
 };
 
-// The game's picture and palette at this window scale.
-void openAtScale(int scale) { changeDisplay({false, {Scaling::Integer, scale}, false}); }
+// The game's picture and palette at this view's size. Fill is asked for at
+// the view's window size, as a player's window of that size would be.
+void openView(const View& view) {
+  changeDisplay({false, view.scale, false});
+  if (view.scale.how != Scaling::Fill) return;
+  SDL_SetWindowSize(gameWindow(), view.windowW, view.windowH);
+  SDL_Event resized{};
+  resized.type = SDL_WINDOWEVENT;
+  resized.window.event = SDL_WINDOWEVENT_SIZE_CHANGED;
+  resized.window.windowID = SDL_GetWindowID(gameWindow());
+  handleWindowEvent(resized);
+}
 
 // A present is done when the X server has drawn what it was sent.
 void waitForTheXServer() {
@@ -159,7 +198,7 @@ double msSince(Clock::time_point t) {
 
 // The whole picture copied to a 1 x window: the yardstick for a present.
 double bareWholeCopyMs() {
-  openAtScale(1);
+  openView(kOneX);
   double total = 0;
   for (int i = 0; i < kPresentFrames; i++) {
     const auto start = Clock::now();
@@ -170,9 +209,9 @@ double bareWholeCopyMs() {
   return total / kPresentFrames;
 }
 
-// The present of one walking frame at this scale, the cow drawn without waits.
-double walkingPresentMs(int scale) {
-  openAtScale(scale);
+// The present of one walking frame in this view, the cow drawn without waits.
+double walkingPresentMs(const View& view) {
+  openView(view);
   useInstantWaits();
   setUpWalkingCow();
   presentPicture();
@@ -192,21 +231,23 @@ double walkingPresentMs(int scale) {
 void measurePresents() {
   const double bare = bareWholeCopyMs();
   figures.push_back({"bare copy of the whole picture to a 1 x window (ms)", bare, "-", true});
-  for (int s = 1; s <= kLargestBenchScale; s++) {
-    const double ms = walkingPresentMs(s);
-    figures.push_back({"present of a walking frame at " + std::to_string(s) + " x (ms)", ms,
-                       "<= the bare copy", ms <= bare});
+  for (const View& view : kViews) {
+    const double ms = walkingPresentMs(view);
+    const bool goal = isFlatGoal(view);
+    figures.push_back({std::string("present of a walking frame at ") + view.name + " (ms)", ms,
+                       goal ? "<= the bare copy" : "-", !goal || ms <= bare});
   }
-  openAtScale(1);
+  openView(kOneX);
 }
 
-// The floor program at this scale, running beside the game's loop for as
-// long: both see the same machine, whatever else it is doing meanwhile.
+// The floor program at this view's size, running beside the game's loop for
+// as long: both see the same machine, whatever else it is doing meanwhile.
 class FloorBeside {
  public:
-  explicit FloorBeside(int scale) {
-    const std::string command = std::string(HERDTREK_FLOOR) + " " + std::to_string(scale) + " " +
-                                std::to_string(kRunSeconds) + " 2>/dev/null";
+  FloorBeside(const View& view, double seconds) {
+    const std::string command = std::string(HERDTREK_FLOOR) + " " + std::to_string(view.windowW) + " " +
+                                std::to_string(view.windowH) + " " + std::to_string(seconds) +
+                                " 2>/dev/null";
     pipe_ = popen(command.c_str(), "r");
     char word[16] = {};
     if (pipe_ && std::fscanf(pipe_, "%15s", word) != 1) word[0] = 0;
@@ -218,11 +259,11 @@ class FloorBeside {
     if (pipe_) pclose(pipe_);
   }
 
-  // Its share of a core, once it has run; negative when it could not.
-  double cpuPercent() {
-    double percent = -1;
-    if (!ready_ || std::fscanf(pipe_, "%lf", &percent) != 1) percent = -1;
-    return percent;
+  // Its share of a core and its wake-ups a second, once it has run; both
+  // negative when it could not.
+  void figures(double* cpuPercent, double* wakeUpsPerSecond) {
+    if (!ready_ || std::fscanf(pipe_, "%lf %lf", cpuPercent, wakeUpsPerSecond) != 2)
+      *cpuPercent = *wakeUpsPerSecond = -1;
   }
 
  private:
@@ -235,65 +276,95 @@ struct LoopRun {
   double stepsPerSecond = 0;
   double offsetP99Ms = 0;  // the 99th percentile distance of a frame from 16.67 ms
   double cpuPercent = 0;
+  double wakeUpsPerSecond = 0;
   double floorPercent = -1;  // the floor program's, beside it
+  double floorWakeUpsPerSecond = -1;
+};
+
+// The processor time and the wake-ups of a stretch of this program's life.
+class Meter {
+ public:
+  Meter() : cpu_(cpuSeconds()), wakeUps_(wakeUps()), start_(Clock::now()) {}
+  void finish(LoopRun* run) const {
+    const double wall = seconds(Clock::now() - start_);
+    run->cpuPercent = 100 * (cpuSeconds() - cpu_) / wall;
+    run->wakeUpsPerSecond = (wakeUps() - wakeUps_) / wall;
+  }
+
+ private:
+  double cpu_;
+  long wakeUps_;
+  Clock::time_point start_;
 };
 
 LoopRun measurePlayLoop() {
   useRealWaits();
   setUpWalkingCow();
   std::vector<double> intervals;
-  const double cpuStart = cpuSeconds();
+  const Meter meter;
   const auto start = Clock::now();
   auto last = start;
   long steps = 0;
-  while (seconds(Clock::now() - start) < kRunSeconds) {
+  while (seconds(Clock::now() - start) < kPlaySeconds) {
     moveWorm();
+    // The cow kept walking: turned back before it would stand at a wall.
+    if (wormx <= kWallW + 2 || wormx >= kRoomW - kWallW - cow->w - 2)
+      dummyDir = wormx <= kWallW + 2 ? 'r' : 'l';
     drawWorm();
     const auto now = Clock::now();
     intervals.push_back(std::chrono::duration<double, std::milli>(now - last).count());
     last = now;
     steps++;
   }
-  const double wall = seconds(Clock::now() - start);
-  const double cpu = cpuSeconds() - cpuStart;
+  LoopRun run;
+  meter.finish(&run);
+  run.stepsPerSecond = steps / seconds(Clock::now() - start);
   intervals.erase(intervals.begin());  // the first one starts mid-tick
   std::vector<double> offsets;
   for (double i : intervals) offsets.push_back(std::fabs(i - kFrameMs));
   std::sort(offsets.begin(), offsets.end());
-  LoopRun run;
-  run.stepsPerSecond = steps / wall;
   run.offsetP99Ms = offsets[offsets.size() * 99 / 100];
-  run.cpuPercent = 100 * cpu / wall;
   return run;
+}
+
+// The story's passes from its first tick round to its first tick again,
+// counted without waits, at the pace of one a retrace.
+double storyCycleSeconds() {
+  useInstantWaits();
+  tstory = 0;
+  long passes = 0;
+  do {
+    titlestory();
+    passes++;
+  } while (tstory != 0);
+  return passes / kStepsPerSecond;
 }
 
 LoopRun measureTitleLoop() {
   useRealWaits();
   set_pallete(gamePalette());
   setupWorm();
-  const double cpuStart = cpuSeconds();
-  const auto start = Clock::now();
-  while (seconds(Clock::now() - start) < kRunSeconds) {
+  tstory = 0;
+  ttext = 0;
+  const Meter meter;
+  do {
     titletext();
     titlestory();
-  }
-  const double cpu = cpuSeconds() - cpuStart;
-  const double wall = seconds(Clock::now() - start);
+  } while (tstory != 0);
   LoopRun run;
-  run.cpuPercent = 100 * cpu / wall;
+  meter.finish(&run);
   return run;
 }
 
-// The loop run kCpuRuns times, each beside a floor program of its own.
-std::vector<LoopRun> runBesideTheFloor(int scale, LoopRun (*loop)()) {
-  std::vector<LoopRun> runs;
-  for (int i = 0; i < kCpuRuns; i++) {
-    FloorBeside floor(scale);
+std::vector<LoopRun> runBesideTheFloor(const View& view, int runs, double length, LoopRun (*loop)()) {
+  std::vector<LoopRun> out;
+  for (int i = 0; i < runs; i++) {
+    FloorBeside floor(view, length);
     LoopRun run = loop();
-    run.floorPercent = floor.cpuPercent();
-    runs.push_back(run);
+    floor.figures(&run.floorPercent, &run.floorWakeUpsPerSecond);
+    out.push_back(run);
   }
-  return runs;
+  return out;
 }
 
 // The middle of the runs' values of one figure, and all of them as text.
@@ -319,29 +390,80 @@ double againstTheFloor(const LoopRun& run) {
   return run.floorPercent > 0 ? run.cpuPercent / run.floorPercent : HUGE_VAL;
 }
 
-void addCpuRows(const std::string& what, const std::vector<LoopRun>& runs) {
-  const Middle cpu = middleOf(runs, [](const LoopRun& r) { return r.cpuPercent; });
-  figures.push_back({what + " (% of a core)", cpu.value, "<= 5", cpu.value <= kMaxCpuPercent});
-  const Middle ratio = middleOf(runs, againstTheFloor);
-  figures.push_back({what + ", against the floor program beside it (middle of " + ratio.all + ")",
-                     ratio.value, "<= 1.25", ratio.value <= kMaxCpuToFloor});
+std::string goalText(double goal) {
+  char text[16];
+  std::snprintf(text, sizeof text, "<= %g", goal);
+  return text;
 }
 
-// The game's own loops at 1 x and 2 x, each beside the floor program at the
+// One loop's rows in one view; `ownOneX` is the same loop's 1 x CPU figure.
+double addCpuRows(const std::string& what, const View& view, const std::vector<LoopRun>& runs,
+                  double ownOneX) {
+  const std::string at = what + " at " + view.name;
+  const Middle cpu = middleOf(runs, [](const LoopRun& r) { return r.cpuPercent; });
+  figures.push_back({at + " (% of a core)", cpu.value, goalText(kMaxCpuPercent), cpu.value <= kMaxCpuPercent});
+  const Middle ratio = middleOf(runs, againstTheFloor);
+  const bool floorGoal = isFloorGoal(view);
+  figures.push_back({at + ", against the floor program beside it (" + ratio.all + ")", ratio.value,
+                     floorGoal ? goalText(kMaxCpuToFloor) : "-", !floorGoal || ratio.value <= kMaxCpuToFloor});
+  if (isFlatGoal(view))
+    figures.push_back({at + ", against its own 1 x cost", cpu.value / ownOneX, goalText(kMaxCpuToOwnOneX),
+                       cpu.value / ownOneX <= kMaxCpuToOwnOneX});
+  const Middle wakes = middleOf(runs, [](const LoopRun& r) { return r.wakeUpsPerSecond; });
+  figures.push_back({at + ", wake-ups a second", wakes.value, goalText(kMaxWakeUpsPerSecond),
+                     wakes.value <= kMaxWakeUpsPerSecond});
+  const Middle floorWakes = middleOf(runs, [](const LoopRun& r) { return r.floorWakeUpsPerSecond; });
+  figures.push_back({at + ", the floor program's wake-ups a second", floorWakes.value, "-", true});
+  return cpu.value;
+}
+
+// The game's own loops in every view, each beside the floor program at the
 // same size.
 void measureCpuAgainstFloor() {
-  for (int s = 1; s <= 2; s++) {
-    openAtScale(s);
-    const std::string at = " at " + std::to_string(s) + " x";
-    const std::vector<LoopRun> walking = runBesideTheFloor(s, measurePlayLoop);
+  double playOneX = 0, titleOneX = 0;
+  const double cycle = storyCycleSeconds();
+  for (const View& view : kViews) {
+    openView(view);
+    const std::string at = std::string(" at ") + view.name;
+    const std::vector<LoopRun> walking = runBesideTheFloor(view, kPlayRuns, kPlaySeconds, measurePlayLoop);
     const double rate = middleOf(walking, [](const LoopRun& r) { return r.stepsPerSecond; }).value;
     figures.push_back({"play loop steps per second" + at, rate, "60 +- 0.5 %",
                        std::fabs(rate - kStepsPerSecond) <= kStepRateTolerance});
     const double p99 = middleOf(walking, [](const LoopRun& r) { return r.offsetP99Ms; }).value;
     figures.push_back({"frame interval" + at + ", 99th pct. distance from 16.67 ms (ms)", p99,
-                       "<= 2", p99 <= kMaxFrameOffsetMs});
-    addCpuRows("CPU while the cow walks" + at, walking);
-    addCpuRows("CPU on the title screen" + at, runBesideTheFloor(s, measureTitleLoop));
+                       goalText(kMaxFrameOffsetMs), p99 <= kMaxFrameOffsetMs});
+    const double play = addCpuRows("CPU while the cow walks", view, walking, playOneX);
+    const double title = addCpuRows("CPU on the title, a whole story cycle", view,
+                                    runBesideTheFloor(view, 1, cycle, measureTitleLoop), titleOneX);
+    if (&view == &kOneX) {
+      playOneX = play;
+      titleOneX = title;
+    }
+  }
+  openView(kOneX);
+}
+
+// The real binary started at every size: its first frame (at 1 x) and its
+// peak memory.
+void measureStarts(const char* folder) {
+  double oneX = -1;
+  for (const View& view : kViews) {
+    const StartFigures start = measureStart(HERDTREK_BINARY, folder, view.commandLine);
+    if (&view == &kOneX) {
+      oneX = start.peakRssMb;
+      figures.push_back({"start to the first frame of the opening at 1 x (ms)", start.firstFrameMs,
+                         goalText(kMaxFirstFrameMs), start.firstFrameMs >= 0 && start.firstFrameMs <= kMaxFirstFrameMs});
+    }
+    std::string goal = goalText(kMaxPeakRssMb);
+    double most = kMaxPeakRssMb;
+    if (&view == &kFourX) {
+      // One window-sized buffer of 32-bit pixels more than at 1 x.
+      most = std::min(most, oneX + view.windowW * view.windowH * sizeof(Uint32) / kMegabyte);
+      goal = goalText(most) + " (1 x and a window of 32-bit pixels)";
+    }
+    const std::string size = &view == &kFill ? "fill (the window the game opens on a 3840 x 2160 desktop)" : view.name;
+    figures.push_back({"peak memory of the game at " + size + " (MB RSS)", start.peakRssMb, goal,
+                       start.peakRssMb >= 0 && start.peakRssMb <= most});
   }
 }
 
@@ -356,7 +478,7 @@ void printTable() {
 
 int main(int argc, char** argv) {
   // Started before the library is up here, so both do not share a screen.
-  const StartFigures start = measureStart(HERDTREK_BINARY, ".");
+  measureStarts(".");
 
   // Started as the player's game is, with every service it runs beside its
   // loops: their cost is the game's too.
@@ -383,10 +505,6 @@ int main(int argc, char** argv) {
 
   measurePresents();
   measureCpuAgainstFloor();
-  figures.push_back({"start to the first frame of the opening (ms)", start.firstFrameMs, "<= 300",
-                     start.firstFrameMs >= 0 && start.firstFrameMs <= kMaxFirstFrameMs});
-  figures.push_back({"peak memory of the game (MB RSS)", start.peakRssMb, "<= 64",
-                     start.peakRssMb >= 0 && start.peakRssMb <= kMaxPeakRssMb});
   printTable();
   return 0;
 }

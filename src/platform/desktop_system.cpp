@@ -9,6 +9,7 @@
 #include <cerrno>
 #include <cstdlib>
 
+#include "platform/background.h"
 #include "platform/display.h"
 #include "platform/keyboard.h"
 #include "platform/picture.h"
@@ -50,8 +51,8 @@ bool startSdl() {
 int startUp() {
   _unix_read_os_type();
   if (!startSdl()) return -1;
-  // The library's own background thread calls the sound driver's mixing.
-  _unix_bg_man = &_bg_man_pthreads;
+  // Our background thread calls the sound driver's mixing, and sleeps between.
+  _unix_bg_man = sleepingBackground();
   if (_unix_bg_man->init() != 0) {
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
     return -1;

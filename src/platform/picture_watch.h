@@ -9,6 +9,10 @@
 // written and marked, so a present after it needs no compare of its own. Any
 // other drawing may have changed anything, and the present compares.
 //
+// The memory bitmaps the picture is copied from (and those copied into them)
+// count their rows' writes, so that such a copy skips the rows nothing wrote
+// since the same copy last ran: the room's copy costs the cow's rows.
+//
 // The stretches write past the table and are caught at their calls. A blit
 // from the window would go through the window's table, and the game never
 // makes one; nor does it use draw_compiled_sprite or play_fli.
