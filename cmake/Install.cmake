@@ -9,6 +9,7 @@
 # The game reads its files from the current directory, so the launcher
 # changes into the data folder before it starts the program.
 include(GNUInstallDirs)
+include(${CMAKE_CURRENT_LIST_DIR}/ReleaseDate.cmake)
 
 set(HERDTREK_INSTALL_GAMESDIR games CACHE STRING "Folder of the launcher, below the prefix")
 set(HERDTREK_INSTALL_PROGRAMDIR lib/games/herdtrek CACHE STRING "Folder of the program, below the prefix")
@@ -25,11 +26,12 @@ if(TARGET patches)
 endif()
 
 # The launcher, allegro.cfg and the manual page name the installed folders,
-# which only the install itself knows.
+# which only the install itself knows; the manual page is dated by the release.
 install(CODE "
   set(HERDTREK_PACKAGING_DIR \"${HERDTREK_PACKAGING_DIR}\")
   set(HERDTREK_SCRATCH_PARENT \"${CMAKE_BINARY_DIR}/packaging\")
   set(HERDTREK_VERSION \"${PROJECT_VERSION}\")
+  set(HERDTREK_RELEASE_DAY \"${HERDTREK_RELEASE_DAY}\")
   set(HERDTREK_INSTALL_GAMESDIR \"${HERDTREK_INSTALL_GAMESDIR}\")
   set(HERDTREK_INSTALL_PROGRAMDIR \"${HERDTREK_INSTALL_PROGRAMDIR}\")
   set(HERDTREK_INSTALL_DATADIR \"${HERDTREK_INSTALL_DATADIR}\")

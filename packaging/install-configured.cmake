@@ -4,7 +4,8 @@
 # manual page name the installed folders by their full paths. Each install
 # fills a scratch folder of its own, so that several at once (tests install
 # the build in parallel) never write the same file.
-# In: HERDTREK_PACKAGING_DIR, HERDTREK_SCRATCH_PARENT, HERDTREK_VERSION, and
+# In: HERDTREK_PACKAGING_DIR, HERDTREK_SCRATCH_PARENT, HERDTREK_VERSION,
+# HERDTREK_RELEASE_DAY (YYYY-MM-DD), and
 # the folders below the prefix HERDTREK_INSTALL_{GAMES,PROGRAM,DATA,MAN}DIR.
 set(HERDTREK_LAUNCHER_PATH "${CMAKE_INSTALL_PREFIX}/${HERDTREK_INSTALL_GAMESDIR}/herdtrek")
 set(HERDTREK_PROGRAM_PATH "${CMAKE_INSTALL_PREFIX}/${HERDTREK_INSTALL_PROGRAMDIR}/herdtrek")

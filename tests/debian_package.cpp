@@ -70,13 +70,30 @@ const char* const kCopySource =
     "  git ls-files -z --cached --others --exclude-standard | tar --null --ignore-failed-read -T - -cf -;"
     " else tar --exclude='./build*' --exclude=./.git -cf - .; fi";
 
+// How one build of the package differs from the other: the folder it runs
+// in, its time zone, locale and umask, and DEB_BUILD_OPTIONS.
+struct BuildSettings {
+  const char* below;  // folders between the test's own folder and the source
+  const char* environment;  // put before dpkg-buildpackage
+  const char* umask;
+  const char* options;  // added to DEB_BUILD_OPTIONS
+  const char* what;  // -b for the binary packages alone, "" for all
+};
+
+// The one that is linted and installed: the source package too, with the
+// build-time tests.
+const BuildSettings kMainBuild = {"", "env -u TZ LC_ALL=C.UTF-8", "022", "", ""};
+// The one compared with it, somewhere else, with another zone (a POSIX rule,
+// which needs no zone files), locale and umask, without the tests.
+const BuildSettings kOtherBuild = {"elsewhere/in/a/deeper/folder", "env TZ=KIR-14 LC_ALL=C", "077", "nocheck", "-b"};
+
 struct BuiltPackage {
   bool ok = false;
   std::string log;
-  std::string folder;  // holds the .deb, the .dsc and the unpacked source
+  std::string folder;  // holds the .deb, the .dsc, the .changes and the unpacked source
   std::string source;  // the copy of the source it was built from
   std::map<std::string, std::string> debs;  // by package name
-  std::string dsc;
+  std::string dsc, changes;
   std::string debList() const {
     std::string list;
     for (const auto& [package, deb] : debs) list += " '" + deb + "'";
@@ -84,23 +101,47 @@ struct BuiltPackage {
   }
 };
 
-BuiltPackage build() {
-  BuiltPackage built;
-  built.folder = makeTempDir();
-  built.source = built.folder + "/herdtrek";
-  const std::string version = changelogVersion();
+std::string architecture() {
   std::string arch;
   runCommand("dpkg --print-architecture", &arch);
-  built.debs[kProgramPackage] = built.folder + "/herdtrek_" + version + "_" + trimmed(arch) + ".deb";
+  return trimmed(arch);
+}
+
+// A copy of the source in a folder of its own, under `settings`' umask.
+std::string copiedSource(const BuildSettings& settings, std::string* log) {
+  std::string folder = makeTempDir();
+  if (*settings.below) folder += std::string("/") + settings.below;
+  const std::string source = folder + "/herdtrek";
+  const std::string copy = "umask " + std::string(settings.umask) + " && mkdir -p '" + source + "' && cd '" +
+                           HERDTREK_SOURCE_DIR + "' && { " + kCopySource + "; } | tar -xf - -C '" + source + "'";
+  return runCommand(copy, log) == 0 ? source : "";
+}
+
+// dpkg-buildpackage in `source`, as `settings` say; its words go to `log`.
+// The .buildinfo records the build's folder, as a buildd's does, so that
+// lintian sees a file that names it.
+int buildPackage(const std::string& source, const BuildSettings& settings, std::string* log,
+                 const std::string& wrapper = "") {
+  const std::string options = "parallel=" + std::to_string(sysconf(_SC_NPROCESSORS_ONLN)) + " " + settings.options;
+  return runCommand("cd '" + source + "' && umask " + settings.umask + " && " + wrapper + " " + settings.environment +
+                        " DEB_BUILD_OPTIONS='" + options +
+                        "' dpkg-buildpackage -us -uc --buildinfo-option=--always-include-path " + settings.what,
+                    log);
+}
+
+BuiltPackage build(const BuildSettings& settings) {
+  BuiltPackage built;
+  built.source = copiedSource(settings, &built.log);
+  if (built.source.empty()) return built;
+  built.folder = built.source.substr(0, built.source.rfind('/'));
+  const std::string version = changelogVersion();
+  built.debs[kProgramPackage] = built.folder + "/herdtrek_" + version + "_" + architecture() + ".deb";
   built.debs[kDataPackage] = built.folder + "/herdtrek-data_" + version + "_all.deb";
   built.dsc = built.folder + "/herdtrek_" + version + ".dsc";
+  built.changes = built.folder + "/herdtrek_" + version + "_" + architecture() + ".changes";
 
-  const std::string copy = "mkdir '" + built.source + "' && cd '" + HERDTREK_SOURCE_DIR + "' && { " + kCopySource +
-                           "; } | tar -xf - -C '" + built.source + "'";
-  if (runCommand(copy, &built.log) != 0) return built;
-  const std::string make = "cd '" + built.source + "' && DEB_BUILD_OPTIONS=parallel=" +
-                           std::to_string(sysconf(_SC_NPROCESSORS_ONLN)) + " dpkg-buildpackage -us -uc";
-  built.ok = runCommand(make, &built.log) == 0 && access(built.dsc.c_str(), R_OK) == 0;
+  built.ok = buildPackage(built.source, settings, &built.log) == 0 && access(built.changes.c_str(), R_OK) == 0;
+  if (!*settings.what) built.ok = built.ok && access(built.dsc.c_str(), R_OK) == 0;
   for (const auto& [package, deb] : built.debs) built.ok = built.ok && access(deb.c_str(), R_OK) == 0;
   return built;
 }
@@ -108,19 +149,22 @@ BuiltPackage build() {
 class DebianPackage : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
-    if (askedFor()) built_ = std::make_unique<BuiltPackage>(build());
+    if (!askedFor()) return;
+    built_ = std::make_unique<BuiltPackage>(build(kMainBuild));
+    other_ = std::make_unique<BuiltPackage>(build(kOtherBuild));
   }
   void SetUp() override {
     if (!askedFor()) GTEST_SKIP() << "builds and installs the Debian package only when HERDTREK_TEST_HOST_PACKAGE=1";
     ASSERT_TRUE(built_->ok) << "dpkg-buildpackage -us -uc failed:\n" << built_->log;
   }
   static const BuiltPackage& built() { return *built_; }
+  static const BuiltPackage& other() { return *other_; }
 
  private:
-  static std::unique_ptr<BuiltPackage> built_;
+  static std::unique_ptr<BuiltPackage> built_, other_;
 };
 
-std::unique_ptr<BuiltPackage> DebianPackage::built_;
+std::unique_ptr<BuiltPackage> DebianPackage::built_, DebianPackage::other_;
 
 std::string controlField(const std::string& deb, const std::string& field) {
   std::string value;
@@ -131,11 +175,12 @@ std::string controlField(const std::string& deb, const std::string& field) {
 // --- What lintian and the package itself say ---------------------------------
 
 // Every tag, down to the informational and pedantic ones, is either gone or
-// overridden with its reason in debian/.
-TEST_F(DebianPackage, LintianFindsNothingOnTheBinaryOrTheSourcePackages) {
+// overridden with its reason in debian/; the .changes is what a buildd hands
+// on, with the .buildinfo that records the build.
+TEST_F(DebianPackage, LintianFindsNothingOnTheChangesTheSourceOrTheBinaryPackages) {
   std::string report;
   const int status = runCommand("lintian --pedantic -I --tag-display-limit 0 --fail-on error,warning,info,pedantic '" +
-                                    built().dsc + "'" + built().debList(),
+                                    built().changes + "' '" + built().dsc + "'" + built().debList(),
                                 &report);
   EXPECT_EQ(status, 0) << report;
   std::istringstream lines(report);
@@ -144,17 +189,69 @@ TEST_F(DebianPackage, LintianFindsNothingOnTheBinaryOrTheSourcePackages) {
         << line;
 }
 
+// --- The same packages from every build ---------------------------------------
+
+TEST_F(DebianPackage, AnotherBuildElsewhereWithOtherZoneLocaleAndUmaskGivesTheSameBytes) {
+  ASSERT_TRUE(other().ok) << "the second build failed:\n" << other().log;
+  for (const auto& [package, deb] : built().debs) {
+    SCOPED_TRACE(package);
+    const std::string mine = readFile(deb), theirs = readFile(other().debs.at(package));
+    ASSERT_FALSE(mine.empty());
+    if (mine == theirs) continue;
+    std::string differences;
+    runCommand("for deb in '" + deb + "' '" + other().debs.at(package) + "'; do dpkg-deb -c \"$deb\"; done | sort | "
+               "uniq -u | head -n 20",
+               &differences);
+    ADD_FAILURE() << "the two builds' packages differ; entries found in one only:\n" << differences;
+  }
+}
+
+// --- Tests at build time ------------------------------------------------------
+
+// The tests that need no X server and no sound run while the package builds,
+// and pass; nocheck leaves them out.
+TEST_F(DebianPackage, BuildTimeTestsRunAndPassUnlessNocheckIsAsked) {
+  ASSERT_TRUE(other().ok) << "the nocheck build failed:\n" << other().log;
+  EXPECT_NE(built().log.find("100% tests passed"), std::string::npos) << built().log;
+  EXPECT_NE(built().log.find("ReproduciblePacking."), std::string::npos) << "the packer's tests did not run";
+  for (const char* trace : {"Test #", "tests passed", "Built target test_"})
+    EXPECT_EQ(other().log.find(trace), std::string::npos) << trace << " in the nocheck build:\n" << other().log;
+}
+
+// --- Music that cannot go missing ----------------------------------------------
+
+// With the SoundFont hidden from the build (a mount namespace of its own lays
+// an empty folder over it; nothing on the machine changes), the package build
+// stops and says which file it missed.
+TEST_F(DebianPackage, WithoutTheSoundFontThePackageBuildFailsNamingIt) {
+  const std::string soundFont = "/usr/share/sounds/sf2/FluidR3_GM.sf2";
+  const std::string folder = soundFont.substr(0, soundFont.rfind('/'));
+  std::string log;
+  const std::string source = copiedSource(kMainBuild, &log);
+  ASSERT_FALSE(source.empty()) << log;
+  const std::string root = geteuid() == 0 ? "" : "sudo -n ";
+  const BuildSettings binary = {"", kMainBuild.environment, kMainBuild.umask, "nocheck", "-b"};
+  const int status = buildPackage(source, binary, &log,
+                                  root + "unshare -m sh -c 'mount -t tmpfs none " + folder + " && exec \"$0\" \"$@\"'");
+  EXPECT_NE(status, 0) << log;
+  bool named = false;
+  std::istringstream lines(log);
+  for (std::string line; std::getline(lines, line);)
+    named = named || (line.find(soundFont) != std::string::npos && line.find("patches.dat") != std::string::npos);
+  EXPECT_TRUE(named) << "no line names " << soundFont << " and patches.dat:\n" << log;
+  EXPECT_EQ(runCommand("test -r '" + soundFont + "'"), 0) << "the SoundFont is gone from the machine itself";
+}
+
 TEST_F(DebianPackage, DeclaresAGameForThisMachineWithItsDataForEveryMachine) {
-  std::string arch;
-  runCommand("dpkg --print-architecture", &arch);
   for (const auto& [package, architecture] :
-       std::map<std::string, std::string>{{kProgramPackage, trimmed(arch)}, {kDataPackage, "all"}}) {
+       std::map<std::string, std::string>{{kProgramPackage, architecture()}, {kDataPackage, "all"}}) {
     SCOPED_TRACE(package);
     const std::string& deb = built().debs.at(package);
     EXPECT_EQ(controlField(deb, "Package"), package);
     EXPECT_EQ(controlField(deb, "Version"), changelogVersion());
     EXPECT_EQ(controlField(deb, "Architecture"), architecture);
     EXPECT_EQ(controlField(deb, "Section"), "games");
+    EXPECT_NE(controlField(deb, "Description").find("keyboard or a gamepad"), std::string::npos);
   }
   // The program runs only with the data of its own version.
   const std::string depends = controlField(built().debs.at(kProgramPackage), "Depends");

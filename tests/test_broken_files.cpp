@@ -450,6 +450,11 @@ TEST_P(Unplayable, IsRefusedAtStartUpWithTheFileTheObjectAndTheReason) {
   EXPECT_NE(line.find(std::string(c.file) + ": "), std::string::npos) << line;
   EXPECT_TRUE(namesObject(line, c.object)) << line;
   EXPECT_NE(line.find(c.reason), std::string::npos) << line;
+  // A refusal is an error: stderr has it too, once.
+  const std::string& err = result.run.err;
+  const auto first = err.find(line);
+  EXPECT_NE(first, std::string::npos) << "stderr: " << err;
+  EXPECT_EQ(err.find(line, first + 1), std::string::npos) << "said twice: " << err;
 }
 
 INSTANTIATE_TEST_SUITE_P(WellFormed, Unplayable, ::testing::ValuesIn(kUnplayable),

@@ -20,13 +20,18 @@ struct Phase {
   // then the close request after `closeAfter` more seconds.
   std::vector<std::pair<double, std::string>> keys;
   double closeAfter;
+  std::vector<std::string> args = {};
 };
 
+// A close is the close button in fullscreen too, and after a switch there and back.
 const Phase kPhases[] = {
     {"Opening", {}, 1.0},
     {"TitleScreen", {{0.5, "space"}}, 5.0},
     {"Game", {{0.5, "space"}, {5.0, "F2"}}, 3.0},
     {"Credits", {{0.5, "space"}, {5.0, "Escape"}, {0.5, "y"}}, 2.0},
+    {"FullscreenTitleScreen", {{0.5, "space"}}, 5.0, {"--fullscreen"}},
+    {"FullscreenGame", {{0.5, "space"}, {5.0, "F2"}}, 3.0, {"--fullscreen"}},
+    {"AfterAnF11RoundTrip", {{0.5, "space"}, {5.0, "F11"}, {1.0, "F11"}}, 1.0},
 };
 
 class CloseButton : public ::testing::TestWithParam<Phase> {};
@@ -36,6 +41,7 @@ TEST_P(CloseButton, EndsTheRunCleanly) {
   PrivateDisplay display;
   ASSERT_TRUE(display.ok());
   GameLaunch launch = launchOn(display);
+  launch.args = phase.args;
   launch.timeoutSeconds = 40;
   launch.pollSeconds = 0.05;
 

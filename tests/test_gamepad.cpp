@@ -109,6 +109,8 @@ class PadGame : public ::testing::Test {
     launch.pollSeconds = 0.05;
     launch.drive = [this](pid_t pid) { pid_ = pid; };
     launch.env = env;
+    // Whole pixels, so that the window reads back as the picture itself.
+    launch.args = {"--scale", "1"};
     pad_.plugInto(launch, padAtStart);
     std::thread scripted([&] {
       while (pid_ == 0 && !ended_) std::this_thread::sleep_for(kLookEvery);

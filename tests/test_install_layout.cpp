@@ -179,8 +179,10 @@ TEST_F(InstalledLayout, MetainfoNamesTheInstalledGameAndItsOwnScreenshots) {
   EXPECT_EQ("/usr/share/applications/" + elementTexts(xml, "launchable").at(0), kDesktopEntry);
   EXPECT_EQ(elementTexts(xml, "binary"), std::vector<std::string>{"herdtrek"});
   EXPECT_EQ(elementTexts(xml, "project_license"), std::vector<std::string>{"GPL-3.0-or-later"});
+  // The game is played with the keyboard or a gamepad.
   const auto controls = elementTexts(xml, "control");
-  EXPECT_NE(std::find(controls.begin(), controls.end(), "keyboard"), controls.end());
+  for (const char* control : {"keyboard", "gamepad"})
+    EXPECT_NE(std::find(controls.begin(), controls.end(), control), controls.end()) << control;
 
   // Each screenshot is one of ours, published under its own file name and
   // at the size it is in docs/screenshots.
@@ -252,6 +254,21 @@ TEST_F(InstalledLayout, IconsAreCowHeadsOnAClearBackgroundAtTheirThemeSize) {
     EXPECT_EQ(pam.alpha(size - 1, size - 1), 0);
     EXPECT_EQ(pam.alpha(size / 2, size / 2), 255);
   }
+}
+
+// The page is dated by the release it belongs to: the newest entry of
+// debian/changelog, whose trailer line ends with the date.
+TEST_F(InstalledLayout, ManualPageIsDatedByTheNewestChangelogEntry) {
+  std::string day;
+  ASSERT_EQ(runCommand("date -u -d \"$(sed -n 's/^ -- .*>  //p' '" + std::string(HERDTREK_SOURCE_DIR) +
+                           "/debian/changelog' | head -n 1)\" +%Y-%m-%d",
+                       &day),
+            0)
+      << day;
+  std::string source;
+  ASSERT_EQ(runCommand("zcat '" + root_ + "/usr/share/man/man6/herdtrek.6.gz' | grep '^\\.TH '", &source), 0);
+  EXPECT_EQ(source, ".TH HERDTREK 6 \"" + day.substr(0, day.find('\n')) + "\" \"herdTrek " +
+                        std::string(kGameVersion) + "\" \"Games\"\n");
 }
 
 TEST_F(InstalledLayout, ManualPageRendersCleanlyAndNamesEveryDataFile) {

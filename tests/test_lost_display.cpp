@@ -91,6 +91,7 @@ TEST_P(LostDisplay, EndsTheGameAtOnceWithOneLineAndStatus1) {
   EXPECT_EQ(run.signal, 0);
   EXPECT_EQ(run.exitStatus, 1);
   EXPECT_EQ(run.out, kLostLine);
+  EXPECT_NE(run.err.find(kLostLine), std::string::npos) << "an error belongs on stderr: " << run.err;
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryPhase, LostDisplay, ::testing::ValuesIn(allCases()), [](const auto& info) {

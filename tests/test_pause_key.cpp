@@ -83,6 +83,30 @@ TEST(PauseKey, EveryPressInPlayPausesOrGoesOn) {
   });
 }
 
+// The desktop repeats a key held down; Pause is a switch, one press however
+// long it is held, or a held Pause would toggle the game on and off.
+TEST(PauseKey, AHeldPauseIsOnePress) {
+  constexpr double kHeldSeconds = 1.5;
+  Script s;
+  playWith(s, [&] {
+    const std::string& d = s.display.name();
+    ASSERT_TRUE(reachesTheTitle(d, s.window));
+    typeKeys(d, s.window, {"F2"});
+    sleepFor(kZoomAndFallSeconds);
+    ASSERT_TRUE(comesToAStand(d, s.window)) << "room 1's mission text never waited";
+    typeKeys(d, s.window, {"space"});
+    sleepFor(0.5);
+    ASSERT_FALSE(standsStill(d, s.window)) << "the cow walks before any Pause";
+    runCommand("DISPLAY=" + d + " xdotool windowfocus --sync " + s.window + " keydown Pause sleep " +
+               std::to_string(kHeldSeconds) + " keyup Pause >/dev/null 2>&1");
+    sleepFor(0.4);
+    EXPECT_TRUE(standsStill(d, s.window)) << "a held Pause left the game going";
+    typeKeys(d, s.window, {"Pause"});
+    sleepFor(0.4);
+    EXPECT_FALSE(standsStill(d, s.window)) << "the next Pause did not go on";
+  });
+}
+
 TEST(PauseKey, EveryPressOnTheTitleClosesTheHelpPicture) {
   Script s;
   playWith(s, [&] {

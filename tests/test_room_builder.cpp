@@ -65,6 +65,21 @@ TEST_P(RoomBuilder, RefusesAnUnplayableRoomNamingItsLine) {
 INSTANTIATE_TEST_SUITE_P(Room1, RoomBuilder, ::testing::ValuesIn(kRooms),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// A hazard the cow sinks into keeps at least one row the cow meets under
+// its open rows; a sink that leaves none would be water that never drowns.
+TEST(RoomBuilder, RefusesAHazardThatSinksThroughItsBottom) {
+  const char* const kSinks[] = {"9", "10", "-1"};
+  for (const char* sink : kSinks) {
+    const Built built = buildWithRoom1(std::string("theme farm\nframe wood\nsolid grass 4 340 622 76\n") +
+                                       "water 100 330 40 10 " + sink + "\ngoal gate 300 290 36 50\n");
+    EXPECT_EQ(built.status, 1) << "sink " << sink << ": " << built.output;
+    EXPECT_NE(built.output.find("room1.txt:4: a hazard sinks"), std::string::npos) << built.output;
+  }
+  const Built deepest = buildWithRoom1(
+      "theme farm\nframe wood\nsolid grass 4 340 622 76\nwater 100 330 40 10 8\ngoal gate 300 290 36 50\n");
+  EXPECT_EQ(deepest.status, 0) << deepest.output;
+}
+
 TEST(RoomBuilder, BuildsTheShippedRooms) {
   const std::string root = makeTempDir();
   std::string output;

@@ -148,9 +148,72 @@ std::vector<Shortfall> floorsShortOfContrast(int room) {
   });
 }
 
-// A hazard's drawn surface: its crest, the top of its painted pixels, one row
-// over where its map begins (the cow sinks into what it sees), or two at the
-// ends, where the map begins lower still.
+// A ledge's body, not only its lit top line, stands in front of the wall:
+// each of its top rows, less the outline at its ends, against the backdrop
+// just over it, above the ink line that sits on every top. The backdrop is
+// taken as the middle of its tones, so that a torch's pole or a sign on the
+// ledge does not count as wall.
+constexpr int kBodyRows = 4;
+constexpr int kWallRows[] = {2, 3, 4, 5};
+
+bool ledgeTopAt(BITMAP* map, int x, int y) {
+  return getpixel(map, x, y) == kMapSolid && freeInMap(map, x, y - 1) && freeInMap(map, x, y - kBehindRows);
+}
+
+// The middle tone of the wall over columns x0..x1 of a top at row y; -1 when
+// none of it is open.
+double wallOver(BITMAP* map, BITMAP* pic, int x0, int x1, int y) {
+  std::vector<double> wall;
+  for (int x = x0; x <= x1; x++)
+    for (int k : kWallRows)
+      if (freeInMap(map, x, y - k)) wall.push_back(luminance(getpixel(pic, x, y - k)));
+  if (wall.empty()) return -1;
+  std::nth_element(wall.begin(), wall.begin() + wall.size() / 2, wall.end());
+  return wall[wall.size() / 2];
+}
+
+// The mean tone of row y over columns x0..x1 of a ledge, outside its outline;
+// -1 when the ledge has no such pixel there.
+double bodyRow(BITMAP* map, BITMAP* pic, int x0, int x1, int y) {
+  double sum = 0;
+  int count = 0;
+  for (int x = x0; x <= x1; x++) {
+    const bool inside = getpixel(map, x - 1, y) == kMapSolid && getpixel(map, x, y) == kMapSolid &&
+                        getpixel(map, x + 1, y) == kMapSolid;
+    if (!inside) continue;
+    sum += luminance(getpixel(pic, x, y));
+    count++;
+  }
+  return count ? sum / count : -1;
+}
+
+std::vector<Shortfall> ledgeBodiesShortOfContrast(int room) {
+  BITMAP* map = roomMap(room);
+  BITMAP* pic = roomPicture(room);
+  std::vector<Shortfall> out;
+  for (int y = 1; y < map->h; y++)
+    for (int x0 = 0; x0 < map->w; x0++) {
+      if (!ledgeTopAt(map, x0, y)) continue;
+      int x1 = x0;
+      while (x1 + 1 < map->w && x1 - x0 + 1 < kStretch && ledgeTopAt(map, x1 + 1, y)) x1++;
+      const double wall = wallOver(map, pic, x0, x1, y);
+      for (int d = 0; d < kBodyRows && wall >= 0; d++) {
+        const double body = bodyRow(map, pic, x0, x1, y + d);
+        if (body < 0 || contrast(body, wall) >= kLeastContrast) continue;
+        char where[96];
+        std::snprintf(where, sizeof where, "ledge at x %d-%d, row %d under its top at y %d: %.2f : 1", x0,
+                      x1, d, y, contrast(body, wall));
+        out.push_back({where, contrast(body, wall)});
+      }
+      x0 = x1;
+    }
+  return out;
+}
+
+// A hazard's drawn surface: its crest, the top of its painted pixels, over
+// where its map begins: one row over (the cow sinks into what it sees), two
+// at the ends, where the map begins lower still, or more where the cow falls
+// in and sinks before it meets the hazard. Open air painted all the way down.
 std::vector<Shortfall> hazardsShortOfContrast(int room) {
   BITMAP* map = roomMap(room);
   BITMAP* pic = roomPicture(room);
@@ -158,9 +221,10 @@ std::vector<Shortfall> hazardsShortOfContrast(int room) {
   for (const HazardLook& look : hazardLooks()) {
     auto painted = [&](int x, int y) { return paintedAs(look, getpixel(pic, x, y)); };
     auto crest = [&](int x, int y) {
-      if (!painted(x, y) || painted(x, y - 1) || !freeInMap(map, x, y)) return false;
-      if (getpixel(map, x, y + 1) == look.mapIndex) return true;
-      return freeInMap(map, x, y + 1) && painted(x, y + 1) && getpixel(map, x, y + 2) == look.mapIndex;
+      if (!painted(x, y) || painted(x, y - 1)) return false;
+      int below = y;
+      while (freeInMap(map, x, below) && painted(x, below)) below++;
+      return below > y && getpixel(map, x, below) == look.mapIndex;
     };
     for (Shortfall& s : topEdgesShortOfContrast(map, pic, look.name, crest)) out.push_back(s);
   }
@@ -184,5 +248,14 @@ TEST_P(RoomContact, EveryHazardStandsOutFromWhatLiesBehindIt) {
 }
 
 INSTANTIATE_TEST_SUITE_P(AllRooms, RoomContact, ::testing::Range(1, kRooms + 1));
+
+// The cavern's ledges hang over the lava in front of a wall of rock much like
+// them: they must read as slabs standing out from it, not as its seams.
+constexpr int kCavern = 4;
+
+TEST(CavernLedges, StandOutFromTheWallBehindThem) {
+  loadGame();
+  expectNoShortfall(kCavern, ledgeBodiesShortOfContrast(kCavern));
+}
 
 }  // namespace

@@ -2,7 +2,8 @@
 // Every room can be won by a person, not only by a replay: each key of its
 // solution, pressed alone a few steps earlier or later than written, still
 // wins the room. The window of steps that still wins is printed for each key,
-// and each room asks a smallest window of every key.
+// and each room asks a smallest window of every key. A key pressed a little
+// off may lose the room, but it never leaves the cow standing on air.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -49,15 +50,25 @@ std::vector<Press> shifted(std::vector<Press> presses, size_t key, int offset) {
   return presses;
 }
 
+std::string describe(const std::vector<Press>& presses) {
+  std::string keys;
+  for (const Press& p : presses)
+    keys += " " + std::string(keyNameOf(p.scancode)) + "@" + std::to_string(p.step);
+  return keys;
+}
+
 // Plays the room from its start with `presses`; true when it is won without a
 // death. The state a win leaves behind (the next room, or the ending) is put
-// back by entering the room again.
+// back by entering the room again. A cow left standing on air fails the test.
 bool wins(int room, const std::vector<Press>& presses) {
   gamecomplete = 0;
   dummyOld = 0;
   clear_keybuf();
   room_play::startReplayIn(room);
   const room_play::Outcome outcome = room_play::play(presses, room_play::kSolutionMostSteps, 1);
+  if (outcome.onAirStep >= 0)
+    ADD_FAILURE() << "room " << room << ", keys" << describe(presses) << ": "
+                  << room_play::onAirReport(outcome);
   return outcome.completed && outcome.deaths == 0;
 }
 

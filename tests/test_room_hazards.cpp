@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Each hazard of the rooms kills: a short replay in a room that has it walks
-// or jumps the cow into it, the cow dies there, and the room starts again with
-// the cow back at its start.
+// or jumps the cow into it, the cow dies there, seen touching it, and the room
+// starts again with the cow back at its start. A drowned cow lies in the water.
 #include <gtest/gtest.h>
 
 #include <ostream>
@@ -43,6 +43,13 @@ const HazardCase kHazards[] = {
     // Over the mine in the lair, but no leap after it: off the ledge into the
     // lava floor.
     {"lavafloor", 6, {{20, KEY_RIGHT}, {150, KEY_RIGHT}, {182, KEY_UP}}, kMapLava},
+    // Never jumping at the tower: off the first terrace into the ditch.
+    {"firstditch", 3, {}, kMapWater},
+    // Onto the second terrace, but no jump at its end: into the other ditch.
+    {"secondditch", 3, {{263, KEY_UP}}, kMapWater},
+    // Jumping too late at the first ditch: the rise meets the terrace's wall
+    // and the cow drops into the water at its foot.
+    {"wallfoot", 3, {{290, KEY_UP}}, kMapWater},
 };
 
 void PrintTo(const HazardCase& h, std::ostream* os) { *os << h.name; }
@@ -71,6 +78,7 @@ TEST_P(HazardReplay, KillsTheCowAndRestartsTheRoom) {
   const room_play::Outcome outcome = room_play::play(h.presses, kMostSteps, 1);
   ASSERT_EQ(outcome.deaths, 1) << h.name << ": the cow did not die";
   EXPECT_FALSE(outcome.completed);
+  EXPECT_EQ(outcome.onAirStep, -1) << h.name << ": " << room_play::onAirReport(outcome);
   EXPECT_TRUE(touches(outcome.deathX, outcome.deathY, h.mapIndex))
       << h.name << ": died at " << outcome.deathX << "," << outcome.deathY << " away from it";
 
@@ -108,33 +116,53 @@ bool nearMapOf(int x, int y, int index) {
   return false;
 }
 
-// The cow's own pixels in a frame: the one of its images, either way round,
-// that drawn over the room picture gives that frame.
+// The ways a frame of play draws the cow: a walking image as stored or
+// mirrored, or, tumbling in a long fall, the first image turned any way.
+enum class Turn { None, Mirrored, UpsideDown, Both };
+
+void drawTurned(BITMAP* onto, BITMAP* image, int x, int y, Turn turn) {
+  switch (turn) {
+    case Turn::None: return draw_sprite(onto, image, x, y);
+    case Turn::Mirrored: return draw_sprite_h_flip(onto, image, x, y);
+    case Turn::UpsideDown: return draw_sprite_v_flip(onto, image, x, y);
+    case Turn::Both: return draw_sprite_vh_flip(onto, image, x, y);
+  }
+}
+
+struct CowDrawing {
+  BITMAP* image;
+  Turn turn;
+};
+
+std::vector<CowDrawing> cowDrawings() {
+  std::vector<CowDrawing> out;
+  for (BITMAP* image : {cow, cow2, cow3, cow4})
+    for (Turn turn : {Turn::None, Turn::Mirrored}) out.push_back({image, turn});
+  for (Turn turn : {Turn::UpsideDown, Turn::Both}) out.push_back({cow, turn});
+  return out;
+}
+
+// The cow's own pixels in a frame: the drawing of it that, over the room
+// picture, gives that frame.
 std::vector<std::pair<int, int>> cowPixelsIn(const LastFrame& f) {
   BITMAP* trial = create_bitmap(kRoomW, kRoomH);
   BITMAP* alone = create_bitmap(cow->w, cow->h);
   std::vector<std::pair<int, int>> pixels;
-  for (BITMAP* image : {cow, cow2, cow3, cow4})
-    for (bool flipped : {false, true}) {
-      if (!pixels.empty()) break;
-      blit(roomlayout, trial, 0, 0, 0, 0, kRoomW, kRoomH);
-      clear_to_color(alone, 0);
-      if (flipped) {
-        draw_sprite_h_flip(trial, image, f.x, f.y);
-        draw_sprite_h_flip(alone, image, 0, 0);
-      } else {
-        draw_sprite(trial, image, f.x, f.y);
-        draw_sprite(alone, image, 0, 0);
-      }
-      bool same = true;
-      for (int y = f.y; same && y < f.y + cow->h; y++)
-        for (int x = f.x; same && x < f.x + cow->w; x++)
-          same = getpixel(trial, x, y) == getpixel(f.picture, x, y);
-      if (!same) continue;
-      for (int y = 0; y < alone->h; y++)
-        for (int x = 0; x < alone->w; x++)
-          if (getpixel(alone, x, y) != 0) pixels.push_back({f.x + x, f.y + y});
-    }
+  for (const CowDrawing& drawing : cowDrawings()) {
+    if (!pixels.empty()) break;
+    blit(roomlayout, trial, 0, 0, 0, 0, kRoomW, kRoomH);
+    clear_to_color(alone, 0);
+    drawTurned(trial, drawing.image, f.x, f.y, drawing.turn);
+    drawTurned(alone, drawing.image, 0, 0, drawing.turn);
+    bool same = true;
+    for (int y = f.y; same && y < f.y + cow->h; y++)
+      for (int x = f.x; same && x < f.x + cow->w; x++)
+        same = getpixel(trial, x, y) == getpixel(f.picture, x, y);
+    if (!same) continue;
+    for (int y = 0; y < alone->h; y++)
+      for (int x = 0; x < alone->w; x++)
+        if (getpixel(alone, x, y) != 0) pixels.push_back({f.x + x, f.y + y});
+  }
   destroy_bitmap(alone);
   destroy_bitmap(trial);
   return pixels;
@@ -176,6 +204,67 @@ TEST_P(HazardReplay, TheLastFrameBeforeTheDeathShowsTheCowTouchingIt) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Rooms, HazardReplay, ::testing::ValuesIn(kHazards),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// ---------------------------------------------------------------------------
+// The drowned cow
+// ---------------------------------------------------------------------------
+
+std::vector<HazardCase> drownings() {
+  std::vector<HazardCase> out;
+  for (const HazardCase& h : kHazards)
+    if (h.mapIndex == kMapWater) out.push_back(h);
+  return out;
+}
+
+// The drowned picture is the cow upside down at its box. Most of it, its
+// body, lies over the water of the room picture; only its legs, in the air,
+// may reach above the surface.
+constexpr double kLeastShareInWater = 0.6;
+
+struct Drowned {
+  int pixels = 0, overWater = 0, shown = 0;
+  int x = 0, y = 0;
+};
+
+Drowned drownedPicture(const room_looks::HazardLook& water) {
+  Drowned d;
+  d.x = wormx;
+  d.y = wormy;
+  for (int y = 0; y < cow->h; y++)
+    for (int x = 0; x < cow->w; x++) {
+      const int colour = getpixel(cow, x, y);
+      if (colour == 0) continue;
+      const int rx = wormx + x, ry = wormy + cow->h - 1 - y;
+      d.pixels++;
+      if (getpixel(gameroom, rx, ry) == colour) d.shown++;
+      if (room_looks::paintedAs(water, getpixel(roomlayout, rx, ry))) d.overWater++;
+    }
+  return d;
+}
+
+class DrownedCow : public ::testing::TestWithParam<HazardCase> {
+ protected:
+  void SetUp() override { loadGame(); }
+};
+
+TEST_P(DrownedCow, LiesBellyUpInTheWaterOfThePicture) {
+  const HazardCase& h = GetParam();
+  room_play::startReplayIn(h.room);
+  Drowned d;
+  room_play::onDeath = [&] { d = drownedPicture(room_looks::lookOf(kMapWater)); };
+  const room_play::Outcome outcome = room_play::play(h.presses, kMostSteps, 1);
+  room_play::onDeath = nullptr;
+  ASSERT_EQ(outcome.deaths, 1) << h.name << ": the cow did not die";
+  ASSERT_GT(d.pixels, 0);
+  std::printf("%s: %d of the drowned cow's %d pixels over water\n", h.name, d.overWater, d.pixels);
+  EXPECT_EQ(d.shown, d.pixels) << h.name << ": the death's picture is not the cow upside down at its box";
+  EXPECT_GE(d.overWater, kLeastShareInWater * d.pixels)
+      << h.name << ": of the drowned cow at " << d.x << "," << d.y << " only " << d.overWater << " of "
+      << d.pixels << " pixels lie over water";
+}
+
+INSTANTIATE_TEST_SUITE_P(Rooms, DrownedCow, ::testing::ValuesIn(drownings()),
                          [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Every room can be won: its solution from assets/solutions/, played through
-// the real play loop from the room's start, reaches the goal without a death,
-// and the next room comes into play (after room 6, the ending).
+// the real play loop from the room's start, reaches the goal without a death
+// and without ever leaving the cow standing on air, and the next room comes
+// into play (after room 6, the ending).
 #include <gtest/gtest.h>
 
 #include <string>
@@ -27,6 +28,7 @@ TEST_P(Solution, WinsTheRoomWithoutADeath) {
   room_play::startReplayIn(room);
   const room_play::Outcome outcome = room_play::play(presses, room_play::kSolutionMostSteps, 1);
   EXPECT_EQ(outcome.deaths, 0) << "the cow died at step " << outcome.firstDeathStep;
+  EXPECT_EQ(outcome.onAirStep, -1) << room_play::onAirReport(outcome);
   ASSERT_TRUE(outcome.completed) << "the goal was not reached in " << outcome.steps << " steps";
   if (room < kRooms) {
     EXPECT_EQ(level, room + 1);

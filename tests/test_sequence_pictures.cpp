@@ -223,8 +223,9 @@ TEST(HelpPicture, ShowsEveryCommandKeyAndWhatItDoes) {
   Datafile game("game.dat");
   ASSERT_NE(game.data, nullptr);
   BITMAP* help = game.bitmap(kHelpPicture);
-  for (const char* text : {"Pause", "F1", "F2", "F3", "F4", "Esc", "new game", "mission",
-                           "password", "quit", "jump", "help"}) {
+  for (const char* text : {"Pause", "or P", "F1", "F2", "F3", "F4", "Esc", "new game", "mission",
+                           "password", "quit", "jump", "help", "M", "sound off / on", "F11",
+                           "fullscreen", "or Alt+Enter"}) {
     EXPECT_TRUE(showsText(help, text)) << "\"" << text << "\" is not readable in the help picture";
   }
 }

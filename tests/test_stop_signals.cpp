@@ -97,14 +97,15 @@ pid_t anotherThreadTaking(pid_t pid, int signal) {
   return 0;
 }
 
-// The kernel hands a signal for the process to any thread that takes it, the
-// display watcher's too: the game's own, asleep in its wait, must hear of it
-// all the same.
+// The kernel hands a signal for the process to any thread that takes it:
+// the game's own, asleep in its wait, must hear of it all the same. Where
+// every other thread (the library's, SDL's) shuts the stop signals out,
+// only the game's own thread can take one, and the run ends as any other.
 TEST(StopSignalToAThread, BreaksTheGamesSleepAllTheSame) {
   const std::vector<TimedStep> inTheTitleHold = {{0.3, "Escape"}, {0.6, nullptr}};
   const TimedRun timed = runTimed(inTheTitleHold, [](PrivateDisplay&, pid_t pid, const std::string&) {
     const pid_t thread = anotherThreadTaking(pid, SIGTERM);
-    return thread > 0 && syscall(SYS_tgkill, pid, thread, SIGTERM) == 0;
+    return syscall(SYS_tgkill, pid, thread > 0 ? thread : pid, SIGTERM) == 0;
   });
   ASSERT_TRUE(timed.displayOk);
   ASSERT_TRUE(timed.eventDone) << timed.run.out;

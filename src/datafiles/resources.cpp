@@ -132,9 +132,6 @@ DATAFILE* loadResourceFile(const ResourceFile& file, std::string& why, Positions
   DATAFILE* data = loadOrSayWhy(file.name, kindsRead(file, read), fault);
   if (data) return data;
   why = std::string(file.name) + ": " + fault;
-  // The console keeps the game's own messages; the reason goes to stderr for
-  // whoever looks into why a file would not load.
-  std::fprintf(stderr, "%s: %s\n", kGameName, why.c_str());
   return nullptr;
 }
 
@@ -143,6 +140,9 @@ DATAFILE* loadSequenceFile(const ResourceFile& file, Positions read) {
   DATAFILE* data = loadResourceFile(file, why, read);
   if (data) return data;
   allegro_exit();
+  // The console keeps the game's own message; the reason goes to stderr for
+  // whoever looks into why the file would not load.
+  std::fprintf(stderr, "%s: %s\n", kGameName, why.c_str());
   std::printf("Error loading %s!\n\n", file.name);
   return nullptr;
 }

@@ -22,6 +22,7 @@ constexpr InstalledFile kInstalledFiles[] = {
     {"/usr/share/games/herdtrek/credit.dat", false},
     {"/usr/share/games/herdtrek/patches.dat", false},
     {"/usr/share/games/herdtrek/allegro.cfg", false},
+    {"/usr/share/games/herdtrek/herdtrek-icon.bmp", false},  // the window's own icon
     {"/usr/share/applications/herdtrek.desktop", false},
     {"/usr/share/metainfo/example.tolvagames.herdtrek.metainfo.xml", false},
     {"/usr/share/icons/hicolor/64x64/apps/herdtrek.png", false},

@@ -94,17 +94,60 @@ struct Outcome {
   int firstDeathStep = -1;
   int deathX = 0, deathY = 0;  // the cow box where it first died
   bool completed = false;  // the next room came into play, or the ending was played
+  // The first step after which the cow stood where the step before it had
+  // left it with none of its hooves on the map: left standing on air.
+  int onAirStep = -1;
+  int onAirX = 0, onAirY = 0;
 };
 
-// Every key wait of the game is answered with a space, and counted as a death
-// when `level` stands below the room in play: every death lowers it before
-// its message waits for a key.
+// The replay in progress: the room it plays, its step, what it has seen.
 inline int roomInPlay = 0;
 inline int stepNow = 0;
 inline Outcome* watching = nullptr;
 // Called at every retrace wait, once the frame of that retrace is composed.
 inline std::function<void()> onRetrace;
+// Called at the key wait of a replay's first death, with its picture shown.
+inline std::function<void()> onDeath;
 
+// Whether the cow as drawn stands on something: in each of its walking
+// images, turned the way drawWorm turns it, some hoof (a pixel of the image's
+// lowest row) has a coded pixel of the map just under it. A box that reaches
+// a wall's foot with its hooves over a gap stands on air although the walking
+// test finds floor one column beyond it.
+inline bool hoovesOnFloor(int x, int y) {
+  const bool sideways = wormHeading == kHeadingLeft || wormHeading == kHeadingRight;
+  const int facing = sideways ? wormHeading : wormHeadingold;
+  for (BITMAP* image : {cow, cow2, cow3, cow4}) {
+    const int bottom = image->h - 1;
+    bool standing = false;
+    for (int column = 0; column < image->w && !standing; column++) {
+      if (getpixel(image, column, bottom) == 0) continue;
+      const int drawnAt = facing == kHeadingRight ? column : image->w - 1 - column;
+      standing = mapCode(getpixel(boundaries, x + drawnAt, y + cow->h)) != kHitFree;
+    }
+    if (!standing) return false;
+  }
+  return true;
+}
+
+// Notes the first step at which the cow, in the room in play, stood still on air.
+inline void watchForStandingOnAir(Outcome& outcome, int step, int lastX, int lastY, int lastLevel) {
+  if (outcome.onAirStep >= 0 || level != roomInPlay || lastLevel != level) return;
+  if (wormx != lastX || wormy != lastY || hoovesOnFloor(wormx, wormy)) return;
+  outcome.onAirStep = step;
+  outcome.onAirX = wormx;
+  outcome.onAirY = wormy;
+}
+
+// What a replay that left the cow on air saw, for a failure message.
+inline std::string onAirReport(const Outcome& outcome) {
+  return "the cow stood still on air after step " + std::to_string(outcome.onAirStep) +
+         ", its box at " + std::to_string(outcome.onAirX) + "," + std::to_string(outcome.onAirY);
+}
+
+// Every key wait of the game is answered with a space, and counted as a death
+// when `level` stands below the room in play: every death lowers it before
+// its message waits for a key.
 inline void answerWaits() {
   useInstantWaits([](WaitKind kind) {
     if (kind == WaitKind::Retrace && onRetrace) onRetrace();
@@ -114,6 +157,7 @@ inline void answerWaits() {
         watching->firstDeathStep = stepNow;
         watching->deathX = wormx;
         watching->deathY = wormy;
+        if (onDeath) onDeath();
       }
       watching->deaths++;
     }
@@ -143,7 +187,9 @@ inline Outcome play(const std::vector<Press>& presses, int maxSteps, int stopAft
       simulate_keypress(presses[next].scancode << 8);
       next++;
     }
+    const int lastX = wormx, lastY = wormy, lastLevel = level;
     playStep();
+    watchForStandingOnAir(outcome, stepNow, lastX, lastY, lastLevel);
     if (trace)
       std::printf("step %d x %d y %d speed %d dir %c level %d\n", stepNow, wormx, wormy, wormSpeed,
                   dummyDir ? dummyDir : '-', level);

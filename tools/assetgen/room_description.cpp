@@ -136,8 +136,10 @@ void readLine(RoomDescription& room, const std::string& where, const std::string
     s.y = in.number("y");
     s.w = in.number("width");
     s.h = in.number("height");
+    if (in.more() && !m.styled) s.sink = in.number("sink");
     in.end();
     checkInside(where, s.x, s.y, s.w, s.h);
+    if (s.sink < 0 || s.sink + 2 > s.h) fail(where, "a hazard sinks by 0 up to its height less two rows");
     room.shapes.push_back(s);
     return;
   }

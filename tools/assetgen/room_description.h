@@ -12,9 +12,12 @@
 //                                   at Y, rising (up) or sinking (down) to the right,
 //                                   each filled down to row BOTTOM
 //   goal STYLE X Y W H              the place that completes the mission
-//   water X Y W H | lava X Y W H | ice X Y W H
+//   water X Y W H [SINK] | lava X Y W H [SINK] | ice X Y W H [SINK]
 //                                   the hazard as drawn: its top row Y is the
-//                                   crest, over where the cow meets it (room_map.cpp)
+//                                   crest, over where the cow meets it (room_map.cpp);
+//                                   SINK rows under the crest are open in the map,
+//                                   so that a cow falling in is seen to sink into
+//                                   it before it meets the hazard
 //   mine X Y                        a mine standing on ground whose top row is Y
 //   prop NAME X Y [W H]             scenery drawn in the picture only
 // Later lines are drawn over earlier ones, in the picture and in the map.
@@ -29,6 +32,7 @@ struct Shape {
   Material material;
   std::string style;  // how the picture draws it: grass, stone, raft...
   int x, y, w, h;
+  int sink = 0;  // rows under a hazard's crest that the cow sinks through
 };
 
 struct Prop {

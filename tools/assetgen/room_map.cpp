@@ -73,8 +73,8 @@ void drawCollisionMap(const RoomDescription& room, BITMAP* map) {
       rectfill(map, s.x, s.y, s.x + s.w - 1, s.y + s.h - 1, mapIndexOf(s.material));
       continue;
     }
-    const int surface = s.y + 1;
-    rectfill(map, s.x, s.y, s.x + s.w - 1, s.y, kTransparent);
+    const int surface = s.y + 1 + s.sink;
+    rectfill(map, s.x, s.y, s.x + s.w - 1, surface - 1, kTransparent);
     rectfill(map, s.x, surface, s.x + s.w - 1, s.y + s.h - 1, mapIndexOf(s.material));
     // The drawn ends of the surface, where only the picture has the hazard.
     const int left = s.x + std::min(m, s.w) - 1, right = s.x + s.w - std::min(m, s.w);

@@ -107,13 +107,28 @@ int snowTone(const Texel& t) {
   return ditheredTone(kStone, 0.2 + n * 0.35, t.x, t.y);
 }
 
-int rockTone(const Texel& t) {
+// The cavern's wall, dark and glowing red from below: the room's frame.
+int caveTone(const Texel& t) {
   const double n = smoothNoise(t.x, t.y, 10, 81) * 0.7 + smoothNoise(t.x, t.y, 3, 82) * 0.3;
   // Dark seams split the rock; no glow in them, as glowing orange is the
   // lava's alone.
   const double crack = std::fabs(smoothNoise(t.x, t.y, 14, 83) - 0.5);
   if (crack < 0.012 && t.depth > 2) return kCavern[1];
   return ditheredTone(kCavern, 0.2 + n * 0.55, t.x, t.y);
+}
+
+// A ledge of the cavern: pale, sandy rock that stands in front of the dark red
+// wall. Its face catches the light for a few rows under the lit top, then
+// shades into the body, where seams split it.
+constexpr int kLitRockRows = 4;
+
+int rockTone(const Texel& t) {
+  const double n = smoothNoise(t.x, t.y, 10, 84) * 0.7 + smoothNoise(t.x, t.y, 3, 85) * 0.3;
+  if (t.depth < kLitRockRows) return ditheredTone(kEarth, 0.8 - 0.04 * t.depth + n * 0.12, t.x, t.y);
+  const double crack = std::fabs(smoothNoise(t.x, t.y, 14, 83) - 0.5);
+  if (crack < 0.015) return kEarth[1];
+  const double shade = 0.62 - 0.035 * (t.depth - kLitRockRows);
+  return ditheredTone(kEarth, shade + (n - 0.5) * 0.2, t.x, t.y);
 }
 
 int lairTone(const Texel& t) {
@@ -159,6 +174,7 @@ constexpr SolidStyle kSolidStyles[] = {
     {"stone", stoneTone, kStone[7]}, {"brick", brickTone, kBrick[7]},
     {"wood", woodTone, kWood[7]},    {"metal", metalTone, kMetal[7]},
     {"snow", snowTone, kSnow[7]},    {"rock", rockTone, kEarth[7]},
+    {"cave", caveTone, kEarth[7]},
     {"lair", lairTone, kSlime[6]},   {"hay", hayTone, kGold[5]},
     {"roof", roofTone, kStone[7]},   {"crate", crateTone, kWood[7]},
 };

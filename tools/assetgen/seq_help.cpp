@@ -33,13 +33,16 @@ constexpr KeyHelp kMotionKeys[] = {
     {"", Arrow::Down, 26, "look down", nullptr, Pad::DPadDown, Pad::None},
 };
 
-// F4 has no button: a password is typed.
+// F4 has no button: a password is typed. P pauses on keyboards without a
+// Pause key; M and F11 are the desktop's, at any moment.
 constexpr KeyHelp kGameKeys[] = {
-    {"Pause", Arrow::None, 50, "pause the game", nullptr, Pad::Start, Pad::None},
+    {"Pause", Arrow::None, 50, "pause the game", "or P", Pad::Start, Pad::None},
     {"F1", Arrow::None, 30, "help", nullptr, Pad::X, Pad::None},
     {"F2", Arrow::None, 30, "new game", nullptr, Pad::Start, Pad::None},
     {"F3", Arrow::None, 30, "mission", nullptr, Pad::Y, Pad::None},
     {"F4", Arrow::None, 30, "password", nullptr, Pad::None, Pad::None},
+    {"M", Arrow::None, 22, "sound off / on", nullptr, Pad::None, Pad::None},
+    {"F11", Arrow::None, 38, "fullscreen", "or Alt+Enter", Pad::None, Pad::None},
     {"Esc", Arrow::None, 38, "quit", nullptr, Pad::Back, Pad::None},
 };
 
@@ -47,6 +50,7 @@ constexpr int kFrame = 6;
 constexpr int kMotionX = 34, kGameX = 372;
 constexpr int kFirstRowY = 108;
 constexpr int kRowStep = 36;
+constexpr int kGameRowStep = 27;  // the game's keys are more, and say less each
 constexpr int kTextOffsetX = 76;  // descriptions start this far right of the key
 // Where a row's pad controls go: on the road between the key and its words,
 // in the game column at its right end, where the wider buttons fit.
@@ -135,8 +139,8 @@ int padControl(BITMAP* bmp, int x, int y, Pad pad) {
   }
 }
 
-void keyRows(BITMAP* bmp, const KeyHelp* keys, int count, int x, int y, int padX) {
-  for (int i = 0; i < count; i++, y += kRowStep) {
+void keyRows(BITMAP* bmp, const KeyHelp* keys, int count, int x, int y, int padX, int step) {
+  for (int i = 0; i < count; i++, y += step) {
     const KeyHelp& k = keys[i];
     keyCap(bmp, x, y, k.capW, k.label, k.arrow);
     const int w = padControl(bmp, padX, y, k.pad);
@@ -214,8 +218,9 @@ void makeHelpPicture(const Paths& paths) {
   letter(bmp, "on the road", kMotionX, 80, kHeading);
   letter(bmp, "the game", kGameX, 80, kHeading);
   keyRows(bmp, kMotionKeys, static_cast<int>(std::size(kMotionKeys)), kMotionX, kFirstRowY,
-          kMotionPadX);
-  keyRows(bmp, kGameKeys, static_cast<int>(std::size(kGameKeys)), kGameX, kFirstRowY, kGamePadX);
+          kMotionPadX, kRowStep);
+  keyRows(bmp, kGameKeys, static_cast<int>(std::size(kGameKeys)), kGameX, kFirstRowY, kGamePadX,
+          kGameRowStep);
 
   // Little cows acting out the motion keys, right of their rows.
   constexpr int kCowX = 304;
