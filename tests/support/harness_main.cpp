@@ -5,7 +5,6 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "globals.h"
 #include "platform/startup.h"
 #include "platform/waits.h"
 
