@@ -64,6 +64,7 @@ void installWindowServices(const StartupPlan& plan) {
   if (!plan.playerRun) return;
   watchDisplayConnection();
   startGamepad();
+  atRunEnd(stopGamepad);
 }
 
 }  // namespace
