@@ -7,9 +7,11 @@
 #include <cstdlib>
 #include <ctime>
 
+#include "platform/desktop_events.h"
 #include "platform/desktop_system.h"
 #include "platform/display_loss.h"
 #include "platform/gamepad.h"
+#include "platform/keyboard.h"
 #include "platform/options.h"
 #include "platform/picture.h"
 #include "platform/run_end.h"
@@ -90,6 +92,7 @@ std::optional<StartupFailure> startPlatform(const StartupPlan& plan) {
     if (const char* fault = plan.loadFiles()) return failed(line(kGameName, fault));
   }
 
+  pollKeyboardWith(pumpDesktop);
   install_keyboard();
   // The library's keyboard has an emergency exit, Ctrl+Alt+End, that kills
   // the program on the spot, past its ending: the game ends by its own ways.
