@@ -486,6 +486,7 @@ int main(int argc, char** argv) {
   plan.soundRequired = false;
   plan.display.scale = {Scaling::Integer, 1};
   plan.playerRun = true;
+  plan.loadFiles = loadGameResources;
   if (const auto failure = startPlatform(plan)) {
     std::fprintf(stderr, "herdtrek-bench: %s", failure->message.c_str());
     return 1;

@@ -11,6 +11,7 @@
 
 #include "datafiles/resources.h"
 #include "map_codes.h"
+#include "map_motion.h"
 #include "platform/picture.h"
 
 // ---------------------------------------------------------------------------
@@ -162,24 +163,12 @@ void password();
 void quitgame();
 
 // physics: the cow's motion, collisions, drawing, falls, jumps and deaths
-// (the collision map itself is read in map_codes.h)
+// (the collision map itself is read in map_codes.h, a box's walk and fall
+// on it in map_motion.h)
 int collisioncheck();
 int collisioncheck2();
-// collisioncheck on any map and box, walking by `letter` at `speed`
-int walkCode(BITMAP* map, int x, int y, int w, int h, char letter, int speed);
 int steptest();
 void drawWorm();
-// What a fall shows on its way down; the start check of the room maps makes
-// the same fall and shows nothing.
-struct FallShow {
-  void (*cry)();                 // once the cow has dropped five pixels
-  void (*dropKeys)();            // from the tumble's start on, every pass
-  void (*slowPass)();            // a one-pixel pass, the cow at its new place
-  void (*tumblePass)(int turn);  // a three-pixel pass, the cow turned by `turn`
-};
-// cow_fall on any map and box: `y` ends one pixel above what stopped the
-// box, or false when nothing did and the box left the map.
-bool fallOnMap(BITMAP* map, int x, int& y, int w, int h, const FallShow& show);
 void cow_fall();
 int cow_jump();
 void moveWorm();

@@ -7,6 +7,7 @@
 #include "globals.h"
 #include "platform/options.h"
 #include "platform/play_state.h"
+#include "platform/run_end.h"
 #include "platform/settings.h"
 #include "platform/standard_streams.h"
 #include "platform/startup.h"
@@ -34,8 +35,9 @@ int main(int argc, char** argv) {
   // A stop asked for from here on is the game's to answer, at its next wait.
   installStopSignals();
   answerInGameWith([] { return level > 0; });
+  farewellWith(kFarewell);
   const CommandLine line = readCommandLine(std::vector<std::string>(argv + 1, argv + argc));
-  if (line.ends) return line.status;
+  if (line.ends) endRun(line.status);
 
   const RememberedDisplay chosen = chooseDisplay(line);
   StartupPlan plan;
@@ -43,16 +45,18 @@ int main(int argc, char** argv) {
   plan.scaleAsked = line.scale.how == Scaling::Integer ? line.scale.factor : 0;
   plan.sound = chooseSound(line);
   plan.playerRun = true;
-  if (const auto failure = startPlatform(plan)) return reportStartupFailure(*failure);
+  plan.loadFiles = loadGameResources;
+  if (const auto failure = startPlatform(plan)) endRunRefused(*failure);
   // A choice made on the command line is kept for the next run too.
   if (line.displayGiven || line.scale.how != Scaling::Auto) rememberDisplayChoice(chosen);
   set_volume(startvols, startvolm);
 
-  if (intro() == 1) return 1;
+  // A sequence whose files failed has said so.
+  if (intro() == 1) endRun(1);
   clear_keybuf();
   clear(screen);
   game();
-  if (credits() == 1) return 1;
-  return endWithFarewell();
+  if (credits() == 1) endRun(1);
+  endRunWithFarewell();
 }
 END_OF_MAIN()

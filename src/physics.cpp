@@ -14,23 +14,6 @@ int cowH() { return cow->h; }
 
 int code(int x, int y) { return mapCode(boundaries, x, y); }
 
-int walkDirection(char letter) {
-  if (letter == 'l') return -1;
-  if (letter == 'r') return 1;
-  return 0;
-}
-
-// The floor row runs one column beyond each side of the box, left to right.
-int floorRow(BITMAP* map, int x, int y, int w, int h, bool& floorSeen) {
-  for (int column = x - 1; column <= x + w; ++column) {
-    const int c = mapCode(map, column, y + h);
-    if (c == kHitSolid) floorSeen = true;
-    if (c > kHitSolid) return c;
-  }
-  return kHitFree;
-}
-
-
 bool leadingEdgeFree(int edge, int top) {
   for (int row = top; row < top + cowH(); ++row) {
     if (code(edge, row) != kHitFree) return false;
@@ -79,9 +62,6 @@ void say(const char* text) { statusbar(text, kBarCentre, kBarKeep, kBarNoWait); 
 // Falling
 // ---------------------------------------------------------------------------
 
-constexpr int kTrembleLine = 15;
-constexpr int kFallSpeed = 2;
-constexpr int kFallMessageStep = 5;
 constexpr const char* kFallMessage = "mooohoooo";
 
 using SpriteDraw = void (*)(BITMAP*, BITMAP*, int, int);
@@ -95,9 +75,8 @@ constexpr TumbleTurn kTumble[] = {
     {5, draw_sprite_v_flip},
     {10, draw_sprite_vh_flip},
     {15, draw_sprite},
-    {21, draw_sprite_h_flip},
+    {kTumbleFrames, draw_sprite_h_flip},
 };
-constexpr int kTumbleFrames = 21;
 
 void showTumbleFrameThenWait(int tframe) {
   composeRoom();
@@ -275,19 +254,6 @@ void playFlipBook(const FlipBook& book) {
 
 int collisioncheck() { return walkCode(boundaries, wormx, wormy, cowW(), cowH(), dummyDir, wormSpeed); }
 
-int walkCode(BITMAP* map, int x, int y, int w, int h, char letter, int speed) {
-  if (speed <= 0) return kHitFree;
-  const int dx = walkDirection(letter);
-  bool floorSeen = false;  // kept across sub-steps
-  for (int j = 1; j <= speed; ++j) {
-    x += dx;
-    if (const int c = floorRow(map, x, y, w, h, floorSeen)) return c;
-    if (!floorSeen) return kHitNoFloor;
-    if (const int c = sidesCode(map, x, y, w, h)) return c;
-  }
-  return kHitFree;
-}
-
 int collisioncheck2() { return outlineCode(boundaries, wormx, wormy, cowW(), cowH()); }
 
 int steptest() {
@@ -327,40 +293,6 @@ void drawWorm() {
 // ---------------------------------------------------------------------------
 
 void cow_fall() { cowLost = !fallOnMap(boundaries, wormx, wormy, cowW(), cowH(), kShownFall); }
-
-bool fallOnMap(BITMAP* map, int x, int& y, int w, int h, const FallShow& show) {
-  int step = 0;
-  int tframe = 1;
-  int test = kHitFree;
-  while (test == kHitFree) {
-    if (step == kFallMessageStep) show.cry();
-    y += 1;
-    if (step == kTrembleLine) show.dropKeys();
-    test = outlineCode(map, x, y, w, h);
-    if (step < kTrembleLine) {
-      if (test == kHitFree) {
-        show.slowPass();
-        ++step;
-      }
-    } else if (test == kHitFree) {
-      y += kFallSpeed;
-      test = outlineCode(map, x, y, w, h);
-      if (test == kHitFree) {
-        show.tumblePass(tframe);
-        tframe = tframe % kTumbleFrames + 1;
-      } else {
-        // About to land: finish the last pixels one at a time.
-        y -= kFallSpeed;
-        step = 0;
-        test = kHitFree;
-      }
-    }
-    // Nothing outside the map can stop a fall, so a box below it is gone for good.
-    if (test == kHitFree && y >= map->h) return false;
-  }
-  y -= 1;
-  return true;
-}
 
 int cow_jump() {
   const int wormHeadingt = wormHeadingold;

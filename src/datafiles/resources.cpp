@@ -6,7 +6,7 @@
 
 #include "datafiles/layout.h"
 #include "datafiles/room_maps.h"
-#include "globals.h"
+#include "platform/picture.h"
 
 // ---------------------------------------------------------------------------
 // The handles, the files and the work bitmaps: all empty until start-up

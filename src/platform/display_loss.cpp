@@ -4,12 +4,9 @@
 #include <SDL.h>
 #include <SDL_syswm.h>
 #include <X11/Xlib.h>
-#include <unistd.h>
-
-#include <atomic>
-#include <initializer_list>
 
 #include "platform/display.h"
+#include "platform/run_end.h"
 
 namespace {
 
@@ -20,22 +17,9 @@ XErrorHandler otherErrors = nullptr;
 Window ours = None;
 
 // Xlib calls the handlers from whichever call met the loss, and ends the
-// process if the I/O handler returns: no stdio, no exit handlers, nothing
-// that could wait on the connection that is gone. Should two threads meet
-// it at once, the first says it and the other waits for its _exit.
-std::atomic_flag lossSaid = ATOMIC_FLAG_INIT;
-
-[[noreturn]] void endForLostDisplay() {
-  if (lossSaid.test_and_set()) {
-    for (;;) pause();
-  }
-  // An error belongs on stderr; stdout, the game's console, keeps its copy.
-  for (int fd : {STDERR_FILENO, STDOUT_FILENO}) {
-    const ssize_t written = write(fd, kLostLine, sizeof kLostLine - 1);
-    (void)written;
-  }
-  _exit(kLostStatus);
-}
+// process if the I/O handler returns: nothing may wait on the connection
+// that is gone, the library's shutdown included.
+[[noreturn]] void endForLostDisplay() { endRunAtOnce(kLostLine, kLostStatus); }
 
 int onIoError(Display*) { endForLostDisplay(); }
 

@@ -341,6 +341,14 @@ void startGamepad() {
   openNewPads();
 }
 
+void stopGamepad() {
+  if (!running) return;
+  running = false;
+  for (Pad& pad : pads) SDL_GameControllerClose(pad.controller);
+  pads.clear();
+  SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
+}
+
 void pollGamepad() {
   // The desktop's pump (desktop_events.cpp) has just fetched the events.
   if (!running) return;

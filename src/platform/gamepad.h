@@ -25,6 +25,10 @@
 // and says nothing: a pad may come later.
 void startGamepad();
 
+// The pads closed and SDL's controllers (and any thread of theirs) shut
+// down: a step of the run's end, before the library's shutdown.
+void stopGamepad();
+
 // At every wait. A pad that comes is read from its next press; one that goes
 // away is said once on stderr, by name.
 void pollGamepad();

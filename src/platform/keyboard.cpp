@@ -4,7 +4,6 @@
 #include <SDL.h>
 #include <allegro/internal/aintern.h>
 
-#include "platform/desktop_events.h"
 #include "platform/display.h"
 #include "platform/play_state.h"
 #include "platform/sound.h"
@@ -126,8 +125,11 @@ int startKeyboard() { return 0; }
 void stopKeyboard() {}
 
 // The game's own loops (the title's, the credits') ask keypressed() between
-// their waits; the library asks the driver first.
-void pollKeyboard() { pumpDesktop(); }
+// their waits; the library asks the driver first, which asks the desktop.
+KeyboardPoll pollDesktop = nullptr;
+void pollKeyboard() {
+  if (pollDesktop) pollDesktop();
+}
 
 int scancodeToAscii(int scancode) {
   for (int s = SDL_SCANCODE_A; s < SDL_NUM_SCANCODES; s++) {
@@ -151,6 +153,8 @@ _DRIVER_INFO keyboardDriverList[] = {{kKeyboardDriverId, &keyboardDriver, TRUE},
 }  // namespace
 
 _DRIVER_INFO* keyboardDrivers() { return keyboardDriverList; }
+
+void pollKeyboardWith(KeyboardPoll poll) { pollDesktop = poll; }
 
 void handleKeyEvent(const SDL_Event& event) {
   const SDL_KeyboardEvent& k = event.key;

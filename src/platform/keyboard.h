@@ -14,6 +14,11 @@ union SDL_Event;
 // The keyboard drivers our system driver offers the library: this one.
 _DRIVER_INFO* keyboardDrivers();
 
+// What asking the keyboard between waits fetches the desktop's events by
+// (start-up hands in the desktop's pump).
+using KeyboardPoll = void (*)();
+void pollKeyboardWith(KeyboardPoll poll);
+
 // A key went down or came up in the window.
 void handleKeyEvent(const SDL_Event& event);
 

@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "globals.h"
+#include "platform/picture.h"
 #include "platform/version.h"
 
 namespace {

@@ -11,8 +11,8 @@
 #include <cstring>
 #include <sstream>
 
-#include "globals.h"
 #include "platform/options.h"
+#include "platform/picture.h"
 
 namespace {
 

@@ -7,12 +7,14 @@
 #include <cstdlib>
 #include <ctime>
 
-#include "globals.h"
+#include "platform/desktop_events.h"
 #include "platform/desktop_system.h"
 #include "platform/display_loss.h"
 #include "platform/gamepad.h"
+#include "platform/keyboard.h"
 #include "platform/options.h"
 #include "platform/picture.h"
+#include "platform/run_end.h"
 #include "platform/stop_signals.h"
 #include "platform/waits.h"
 
@@ -25,6 +27,10 @@ constexpr long kPauseBetweenTriesNanos = 200000000L;
 
 std::string line(const std::string& what, const std::string& detail) {
   return what + ": " + detail + "\n";
+}
+
+std::string gameLine(const std::string& what, const std::string& detail) {
+  return line(std::string(kGameName) + ": " + what, detail);
 }
 
 StartupFailure failed(const std::string& text, int status = 1) {
@@ -60,16 +66,18 @@ void installWindowServices(const StartupPlan& plan) {
   if (!plan.playerRun) return;
   watchDisplayConnection();
   startGamepad();
+  atRunEnd(stopGamepad);
 }
 
 }  // namespace
 
 std::optional<StartupFailure> startPlatform(const StartupPlan& plan) {
-  // First of all: a stop asked for during start-up is answered once start-up
-  // can stop, by the game, never by a handler of the library's.
+  // A stop asked for during start-up is answered once start-up can stop, by
+  // the game, never by a handler of the library's.
   installStopSignals();
   std::string why;
-  if (!startLibrary(why)) return StartupFailure{1, line("herdTrek: cannot start the game library", why)};
+  if (!startLibrary(why)) return StartupFailure{1, gameLine("cannot start the game library", why)};
+  atRunEnd(allegro_exit);
   if (plan.scaleAsked > largestWindowScale()) {
     int w = 0, h = 0;
     get_desktop_resolution(&w, &h);
@@ -80,12 +88,14 @@ std::optional<StartupFailure> startPlatform(const StartupPlan& plan) {
   }
 
   // The library must be up before files are loaded and bitmaps made.
-  if (plan.gameFiles) {
-    if (const char* fault = loadGameResources()) return failed(line(kGameName, fault));
+  if (plan.loadFiles) {
+    if (const char* fault = plan.loadFiles()) return failed(line(kGameName, fault));
   }
 
+  pollKeyboardWith(pumpDesktop);
   install_keyboard();
-  // Ctrl+Alt+End must never end the game from inside a keyboard handler.
+  // The library's keyboard has an emergency exit, Ctrl+Alt+End, that kills
+  // the program on the spot, past its ending: the game ends by its own ways.
   three_finger_flag = 0;
   install_timer();
   if (!startSound(plan.sound, plan.digi, plan.midi) && plan.soundRequired)
@@ -93,7 +103,7 @@ std::optional<StartupFailure> startPlatform(const StartupPlan& plan) {
 
   set_color_depth(kColorDepth);
   if (const char* fault = openGameDisplay(plan.display))
-    return failed(line("herdTrek: cannot set the 640 x 480 graphics mode", fault));
+    return failed(gameLine("cannot set the 640 x 480 graphics mode", fault));
   installWindowServices(plan);
   text_mode(-1);
   clear_keybuf();
@@ -103,17 +113,7 @@ std::optional<StartupFailure> startPlatform(const StartupPlan& plan) {
 
 // Every refusal is an error, on stderr; the console of old, stdout, keeps
 // its copy of the lines it always had.
-int reportStartupFailure(const StartupFailure& failure) {
-  if (failure.status != kBadUsageStatus) std::fputs(failure.message.c_str(), stdout);
-  std::fflush(stdout);
-  std::fputs(failure.message.c_str(), stderr);
-  std::fflush(nullptr);
-  endRunIfStopped();
-  return failure.status;
-}
-
-int endWithFarewell() {
-  allegro_exit();
-  const bool written = std::fputs(kFarewell, stdout) >= 0;
-  return written && std::fflush(stdout) == 0 ? 0 : 1;
+void endRunRefused(const StartupFailure& failure) {
+  const bool onConsole = failure.status != kBadUsageStatus;
+  endRun(failure.status, {onConsole ? failure.message : "", failure.message});
 }

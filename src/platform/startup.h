@@ -11,8 +11,13 @@
 #include "platform/display.h"
 #include "platform/sound.h"
 
+// What start-up must call of the program it starts: its files, loaded once
+// the library is up and before the keyboard; why they cannot be used, or
+// nullptr.
+using LoadFiles = const char* (*)();
+
 struct StartupPlan {
-  bool gameFiles = true;   // load game.dat, music.dat and sfx.dat, make the work bitmaps
+  LoadFiles loadFiles = nullptr;  // none: the program loads what it needs itself
   int digi = DIGI_AUTODETECT;
   int midi = MIDI_AUTODETECT;
   bool soundRequired = true;  // without sound the game does not start
@@ -27,12 +32,10 @@ struct StartupFailure {
   std::string message;  // whole lines, ending in a line end
 };
 
-// Everything up and the window open, or why not (the library already shut down).
+// Everything up and the window open, or why not (the library already shut
+// down). A stop asked for meanwhile is answered at the end, once start-up
+// can stop. From here on the run's end shuts the library down (run_end.h).
 std::optional<StartupFailure> startPlatform(const StartupPlan& plan);
 
-// Prints the failure where the player looks for it; returns its status.
-int reportStartupFailure(const StartupFailure& failure);
-
-// The library shut down and the farewell printed; the exit status: 0, or 1
-// when the farewell could not be written.
-int endWithFarewell();
+// Ends the run with the failure said where the player looks for it.
+[[noreturn]] void endRunRefused(const StartupFailure& failure);

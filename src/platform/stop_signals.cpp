@@ -1,23 +1,17 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/stop_signals.h"
 
-#include <allegro.h>
-
 #include <pthread.h>
 
 #include <csignal>
+
+#include "platform/run_end.h"
 
 namespace {
 
 constexpr int kStopSignals[] = {SIGTERM, SIGINT, SIGHUP};
 
-volatile std::sig_atomic_t asked = 0;
-pthread_t gameThread;  // the one that sleeps in the waits
-
-void endBy(int signal) {
-  std::signal(signal, SIG_DFL);
-  std::raise(signal);
-}
+pthread_t gameThread;  // the one that sleeps in the waits; set before any handler is
 
 // Any thread may be handed the signal; only the game's own can break its
 // sleep, so the signal is passed on to it.
@@ -26,8 +20,7 @@ void onStop(int signal) {
     pthread_kill(gameThread, signal);
     return;
   }
-  if (asked) endBy(signal);
-  asked = signal;
+  askToStop(signal);
 }
 
 }  // namespace
@@ -38,10 +31,4 @@ void installStopSignals() {
   action.sa_handler = onStop;
   sigemptyset(&action.sa_mask);
   for (int signal : kStopSignals) sigaction(signal, &action, nullptr);
-}
-
-void endRunIfStopped() {
-  if (!asked) return;
-  allegro_exit();
-  endBy(asked);
 }

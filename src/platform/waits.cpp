@@ -4,6 +4,7 @@
 #include <allegro.h>
 #include <poll.h>
 
+#include <atomic>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -11,8 +12,7 @@
 
 #include "platform/desktop_events.h"
 #include "platform/display.h"
-#include "platform/startup.h"
-#include "platform/stop_signals.h"
+#include "platform/run_end.h"
 
 namespace {
 
@@ -27,7 +27,9 @@ std::function<void(WaitKind)> observer;
 long counts[3] = {0, 0, 0};
 int lastMs = 0;
 timespec nextRetrace = {0, 0};
-volatile int closeRequested = 0;
+// The close button is heard in the desktop's pump, which a library call may
+// run from inside; the flag is answered at the next wait.
+std::atomic<bool> closeRequested{false};
 
 long toNanos(const timespec& t) { return t.tv_sec * kNanosPerSecond + t.tv_nsec; }
 
@@ -55,12 +57,12 @@ void sleepUntil(const timespec& when) {
   }
 }
 
-// Called on the library's own thread: only raise the flag.
-void onCloseButton() { closeRequested = 1; }
+// Only raise the flag: the run ends at a wait, never inside a library call.
+void onCloseButton() { closeRequested = true; }
 
 void endRunIfClosed() {
   endRunIfStopped();
-  if (closeRequested) std::exit(endWithFarewell());
+  if (closeRequested) endRunWithFarewell();
 }
 
 bool observe(WaitKind kind) {

@@ -201,6 +201,7 @@ GameRun runGame(const GameLaunch& launch) {
   }
   if (!run.timedOut && WIFEXITED(status)) run.exitStatus = WEXITSTATUS(status);
   if (!run.timedOut && WIFSIGNALED(status)) run.signal = WTERMSIG(status);
+  if (!run.timedOut && WIFSIGNALED(status)) run.coreDumped = WCOREDUMP(status);
   if (launch.stdoutPath.empty()) run.out = readFile(out);
   run.err = readFile(err);
   return run;

@@ -34,6 +34,7 @@ std::string makeGameFolder(const std::vector<std::string>& without = {});
 struct GameRun {
   int exitStatus = -1;    // when it exited
   int signal = 0;         // when a signal ended it
+  bool coreDumped = false;  // it left a core (where the machine keeps cores at all)
   bool timedOut = false;  // killed by the test after the time bound
   std::string out;        // everything written to standard output
   std::string err;

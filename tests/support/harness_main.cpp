@@ -5,7 +5,6 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "globals.h"
 #include "platform/startup.h"
 #include "platform/waits.h"
 
@@ -14,8 +13,8 @@ namespace {
 class AllegroEnvironment : public ::testing::Environment {
  public:
   void SetUp() override {
+    // No files: each test loads them (loadGame) where it needs them.
     StartupPlan plan;
-    plan.gameFiles = false;  // each test loads them (loadGame) where it needs them
     // Tests are silent unless a test program asks for the real sound drivers
     // (HERDTREK_TEST_SOUND=1 in its environment, e.g. when it re-runs itself
     // with ALSA's output captured to a file).

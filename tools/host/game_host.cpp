@@ -3,11 +3,13 @@
 
 #include <string>
 
+#include "datafiles/resources.h"
 #include "platform/startup.h"
 
 const char* startGameHost(int digi, int midi, int scale) {
   static std::string why;
   StartupPlan plan;
+  plan.loadFiles = loadGameResources;
   plan.digi = digi;
   plan.midi = midi;
   plan.soundRequired = false;
