@@ -63,17 +63,25 @@ void playWith(Script& s, Body script) {
   EXPECT_EQ(run.exitStatus, 0) << run.out << run.err;
 }
 
+// From the title into room 1, past its mission text, with the cow walking.
+bool walksInRoomOne(const Script& s) {
+  const std::string& d = s.display.name();
+  if (!reachesTheTitle(d, s.window)) return false;
+  typeKeys(d, s.window, {"F2"});
+  sleepFor(kZoomAndFallSeconds);
+  EXPECT_TRUE(comesToAStand(d, s.window)) << "room 1's mission text never waited";
+  typeKeys(d, s.window, {"space"});  // the cow walks
+  sleepFor(0.5);
+  const bool walking = !standsStill(d, s.window);
+  EXPECT_TRUE(walking) << "the cow walks before any Pause";
+  return walking;
+}
+
 TEST(PauseKey, EveryPressInPlayPausesOrGoesOn) {
   Script s;
   playWith(s, [&] {
     const std::string& d = s.display.name();
-    ASSERT_TRUE(reachesTheTitle(d, s.window));
-    typeKeys(d, s.window, {"F2"});
-    sleepFor(kZoomAndFallSeconds);
-    ASSERT_TRUE(comesToAStand(d, s.window)) << "room 1's mission text never waited";
-    typeKeys(d, s.window, {"space"});  // the cow walks
-    sleepFor(0.5);
-    ASSERT_FALSE(standsStill(d, s.window)) << "the cow walks before any Pause";
+    ASSERT_TRUE(walksInRoomOne(s));
     for (int press = 1; press <= kPresses; press++) {
       typeKeys(d, s.window, {"Pause"});
       sleepFor(0.4);
@@ -90,13 +98,7 @@ TEST(PauseKey, AHeldPauseIsOnePress) {
   Script s;
   playWith(s, [&] {
     const std::string& d = s.display.name();
-    ASSERT_TRUE(reachesTheTitle(d, s.window));
-    typeKeys(d, s.window, {"F2"});
-    sleepFor(kZoomAndFallSeconds);
-    ASSERT_TRUE(comesToAStand(d, s.window)) << "room 1's mission text never waited";
-    typeKeys(d, s.window, {"space"});
-    sleepFor(0.5);
-    ASSERT_FALSE(standsStill(d, s.window)) << "the cow walks before any Pause";
+    ASSERT_TRUE(walksInRoomOne(s));
     runCommand("DISPLAY=" + d + " xdotool windowfocus --sync " + s.window + " keydown Pause sleep " +
                std::to_string(kHeldSeconds) + " keyup Pause >/dev/null 2>&1");
     sleepFor(0.4);

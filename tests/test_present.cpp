@@ -51,6 +51,9 @@ TEST(Present, AWalkingFrameSendsTheCowNotTheRoom) {
     if (kind != WaitKind::Retrace) return;
     presentPicture();
     const PresentSent sent = lastPresentSent();
+    // Another window passing over ours (the tests share one X server) asks
+    // for all of it again; that frame is the window's, not the cow's.
+    if (sent.whole) return;
     if (sent.looked == Drawn::Anywhere) framesCompared++;
     if (sent.pixels == 0) return;
     framesSent++;

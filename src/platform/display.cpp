@@ -212,6 +212,7 @@ std::vector<Rect> regionsToSend() {
 void sendRegions() {
   sent = PresentSent{0, 0, kScreenW, kScreenH, -1, -1};
   const bool whole = sendAll;
+  sent.whole = whole;
   const std::vector<Rect> regions = regionsToSend();
   if (regions.empty() || !surface) return;
   if (SDL_MUSTLOCK(surface)) SDL_LockSurface(surface);

@@ -63,6 +63,7 @@ struct PresentSent {
   long pixels = 0;                                 // counted in picture pixels, before scaling
   int left = 0, top = 0, right = -1, bottom = -1;  // the box around all of it
   Drawn looked = Drawn::Nothing;  // where it looked for changes: nowhere when nothing was drawn
+  bool whole = false;  // all of it, because the window asked (shown, exposed, resized, recoloured)
 };
 PresentSent lastPresentSent();
 
