@@ -18,11 +18,11 @@
 #include <vector>
 
 #include "globals.h"
-#include "support/audio_probe.h"
-#include "support/front_script.h"
-#include "support/game_process.h"
-#include "support/harness.h"
-#include "support/levels_probe.h"
+#include "support/in_process/audio_probe.h"
+#include "support/in_process/front_script.h"
+#include "support/real_run/game_process.h"
+#include "support/in_process/harness.h"
+#include "support/in_process/levels_probe.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "globals.h"
-#include "support/physics_fixture.h"
+#include "support/fixtures/physics_fixture.h"
 
 namespace {
 

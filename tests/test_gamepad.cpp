@@ -22,11 +22,11 @@
 #include <vector>
 
 #include "globals.h"
-#include "support/game_process.h"
-#include "support/harness.h"
-#include "support/pad_device.h"
-#include "support/room_play.h"
-#include "support/window_capture.h"
+#include "support/real_run/game_process.h"
+#include "support/in_process/harness.h"
+#include "support/real_run/pad_device.h"
+#include "support/in_process/room_play.h"
+#include "support/real_run/window_capture.h"
 
 namespace {
 

@@ -11,9 +11,9 @@
 
 #include "globals.h"
 #include "platform/waits.h"
-#include "support/front_script.h"
-#include "support/game_process.h"
-#include "support/harness.h"
+#include "support/in_process/front_script.h"
+#include "support/real_run/game_process.h"
+#include "support/in_process/harness.h"
 
 namespace {
 

@@ -11,9 +11,9 @@
 #include <string>
 
 #include "globals.h"
-#include "support/audio_probe.h"
-#include "support/harness.h"
-#include "support/levels_probe.h"
+#include "support/in_process/audio_probe.h"
+#include "support/in_process/harness.h"
+#include "support/in_process/levels_probe.h"
 
 namespace {
 

@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "globals.h"
-#include "support/harness.h"
-#include "support/physics_fixture.h"
+#include "support/in_process/harness.h"
+#include "support/fixtures/physics_fixture.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 
 #include "globals.h"
 #include "platform/waits.h"
-#include "support/harness.h"
+#include "support/in_process/harness.h"
 
 namespace {
 

@@ -4,8 +4,8 @@
 #include <gtest/gtest.h>
 
 #include "globals.h"
-#include "support/harness.h"
-#include "support/physics_fixture.h"
+#include "support/in_process/harness.h"
+#include "support/fixtures/physics_fixture.h"
 
 namespace {
 

@@ -10,8 +10,8 @@
 
 #include "globals.h"
 #include "platform/waits.h"
-#include "support/harness.h"
-#include "support/physics_fixture.h"
+#include "support/in_process/harness.h"
+#include "support/fixtures/physics_fixture.h"
 
 namespace {
 

@@ -8,8 +8,8 @@
 
 #include "globals.h"
 #include "platform/waits.h"
-#include "support/front_script.h"
-#include "support/harness.h"
+#include "support/in_process/front_script.h"
+#include "support/in_process/harness.h"
 
 namespace {
 

@@ -6,9 +6,9 @@
 
 #include <string>
 
-#include "support/game_process.h"
-#include "support/harness.h"
-#include "support/window_capture.h"
+#include "support/real_run/game_process.h"
+#include "support/in_process/harness.h"
+#include "support/real_run/window_capture.h"
 
 namespace {
 

@@ -12,8 +12,8 @@
 
 #include "globals.h"
 #include "platform/waits.h"
-#include "support/harness.h"
-#include "support/levels_probe.h"
+#include "support/in_process/harness.h"
+#include "support/in_process/levels_probe.h"
 
 namespace {
 

@@ -8,8 +8,8 @@
 
 #include "globals.h"
 #include "platform/waits.h"
-#include "support/front_script.h"
-#include "support/harness.h"
+#include "support/in_process/front_script.h"
+#include "support/in_process/harness.h"
 
 namespace {
 
@@ -102,7 +102,7 @@ TEST_F(QuitGame, UnderALeakCheckerNothingIsFreedTwiceUsedAfterOrLost) {
   if (runCommand("valgrind --version") != 0) GTEST_SKIP() << "valgrind is not installed";
   const int status = runCommand(
       "valgrind --leak-check=full --show-leak-kinds=definite,indirect "
-      "--suppressions=" HERDTREK_SOURCE_DIR "/tests/support/valgrind.supp "
+      "--suppressions=" HERDTREK_SOURCE_DIR "/tests/support/in_process/valgrind.supp "
       "--errors-for-leak-kinds=definite,indirect --error-exitcode=99 " + childCommand(), &out);
   EXPECT_EQ(status, 0) << out;
   EXPECT_NE(out.find("[  PASSED  ] 1 test."), std::string::npos) << out;

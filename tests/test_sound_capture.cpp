@@ -11,9 +11,9 @@
 #include <thread>
 
 #include "globals.h"
-#include "support/audio_probe.h"
-#include "support/game_process.h"
-#include "support/harness.h"
+#include "support/in_process/audio_probe.h"
+#include "support/real_run/game_process.h"
+#include "support/in_process/harness.h"
 
 namespace {
 

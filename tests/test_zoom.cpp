@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "globals.h"
-#include "support/harness.h"
-#include "support/levels_probe.h"
+#include "support/in_process/harness.h"
+#include "support/in_process/levels_probe.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include <cmath>
 #include <vector>
 
-#include "../../tools/assetgen/palette.h"
+#include "../../../tools/assetgen/palette.h"
 #include "globals.h"
 
 namespace room_looks {

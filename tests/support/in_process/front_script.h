@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "support/screen_probe.h"
+#include "support/in_process/screen_probe.h"
 
 struct ScriptedKey {
   int scancode;

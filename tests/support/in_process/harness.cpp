@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "support/harness.h"
+#include "support/in_process/harness.h"
 
 #include <gtest/gtest.h>
 

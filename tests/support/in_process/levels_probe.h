@@ -13,8 +13,8 @@
 
 #include "globals.h"
 #include "platform/waits.h"
-#include "support/harness.h"
-#include "support/screen_probe.h"
+#include "support/in_process/harness.h"
+#include "support/in_process/screen_probe.h"
 
 namespace levels_probe {
 

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "support/front_script.h"
+#include "support/in_process/front_script.h"
 
 #include <gtest/gtest.h>
 
@@ -11,7 +11,7 @@
 
 #include "globals.h"
 #include "platform/waits.h"
-#include "support/harness.h"
+#include "support/in_process/harness.h"
 
 namespace {
 
