@@ -15,9 +15,7 @@ class Draw : public ::testing::Test {
  protected:
   void SetUp() override {
     makeTestWorld();
-    wormx = kX;
-    wormy = kY;
-    wormHeading = wormHeadingold = kHeadingRight;
+    placeCow(kX, kY, kHeadingRight);
     clear_to_color(screen, kColourBlack);
   }
 };

@@ -19,10 +19,7 @@ class Fall : public ::testing::Test {
  protected:
   void SetUp() override {
     makeTestWorld();
-    wormx = kX;
-    wormy = kY;
-    wormFrame = 1;
-    wormHeading = wormHeadingold = kHeadingRight;
+    placeCow(kX, kY, kHeadingRight);
     clear_to_color(screen, kColourBlack);
   }
   // A floor whose top row is `drop` pixels below the cow's floor row.

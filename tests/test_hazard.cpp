@@ -24,13 +24,10 @@ class Hazard : public ::testing::Test {
     rectfill(testRoomMap(1), 0, kRoomOneFloor, kRoomW - 1, kRoomOneFloor + 2, kMapSolid);
     level = 1;
     startinglevel = 0;
-    wormx = kX;
-    wormy = kY;
-    wormFrame = 1;
+    placeCow(kX, kY, kHeadingRight);
     dummyDir = 'r';
     dummyOld = 'r';
     wormSpeed = 2;
-    wormHeading = wormHeadingold = kHeadingRight;
   }
   static void expectRestarted() {
     EXPECT_EQ(level, 1);

@@ -16,14 +16,10 @@ class Jump : public ::testing::Test {
  protected:
   void SetUp() override {
     makeTestWorld();
-    wormx = kX;
-    wormy = kY;
-    wormFrame = 1;
+    placeCow(kX, kY, kHeadingUp, kHeadingRight);
     gravity = 2;
     gravityh = 1;
     wormSpeed = 1;
-    wormHeading = kHeadingUp;
-    wormHeadingold = kHeadingRight;
   }
   static void floor() { paint(0, kFloorRow, kRoomW - 1, kFloorRow + 2, kMapSolid); }
 };

@@ -30,12 +30,9 @@ class Motion : public ::testing::Test {
     startinglevel = 0;
     gravity = 2;
     gravityh = 1;
-    wormx = kX;
-    wormy = kY;
-    wormFrame = 1;
+    placeCow(kX, kY, kHeadingRight);
     dummyDir = dummyOld = 'r';
     wormSpeed = 1;
-    wormHeading = wormHeadingold = kHeadingRight;
     clear_to_color(screen, kColourBlack);
   }
   static void floor(int x1 = 0, int x2 = kRoomW - 1) { paint(x1, kFloorRow, x2, kFloorRow + 2, kMapSolid); }
