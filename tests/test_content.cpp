@@ -19,7 +19,7 @@
 
 #include "globals.h"
 #include "support/in_process/audio_probe.h"
-#include "support/in_process/front_script.h"
+#include "support/in_process/key_script.h"
 #include "support/real_run/game_process.h"
 #include "support/in_process/harness.h"
 #include "support/in_process/levels_probe.h"

@@ -9,8 +9,9 @@
 
 #include "globals.h"
 #include "platform/waits.h"
-#include "support/in_process/front_script.h"
+#include "support/in_process/key_script.h"
 #include "support/in_process/harness.h"
+#include "support/in_process/screen_probe.h"
 
 namespace {
 

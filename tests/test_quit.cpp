@@ -8,7 +8,7 @@
 
 #include "globals.h"
 #include "platform/waits.h"
-#include "support/in_process/front_script.h"
+#include "support/in_process/key_script.h"
 #include "support/in_process/harness.h"
 
 namespace {

@@ -11,7 +11,6 @@
 #include <string>
 #include <vector>
 
-#include "support/in_process/screen_probe.h"
 
 struct ScriptedKey {
   int scancode;
@@ -43,18 +42,3 @@ class GameTest : public ::testing::Test {
 
 // Typing a text, one key per character (lower case, digits).
 std::vector<ScriptedKey> typed(const std::string& text);
-
-// An object of a fixture datafile: a palette, a bitmap, a short silent
-// sample or a tune of one quiet note.
-struct FixtureObject {
-  enum Kind { Palette, Bitmap, Sample, Midi } kind;
-  BITMAP* bitmap = nullptr;
-};
-
-// Writes a datafile of these objects, in this order, with the library's dat tool.
-void writeDatafile(const std::string& path, const std::vector<FixtureObject>& objects);
-
-// Runs `body` in a fresh copy of this test program (gtest's threadsafe death
-// test) and expects that copy to end with `status` and to print exactly what
-// `stdoutPattern` (an extended regular expression) matches.
-void expectChildExit(int status, const std::string& stdoutPattern, std::function<int()> body);
