@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "globals.h"
+#include "platform/waits.h"
 #include "support/fixtures/physics_fixture.h"
 
 namespace {

@@ -8,6 +8,7 @@
 
 #include "globals.h"
 #include "support/in_process/harness.h"
+#include "support/in_process/key_script.h"
 #include "support/fixtures/physics_fixture.h"
 
 namespace {
@@ -43,7 +44,7 @@ TEST_F(Fall, LandsJustAboveTheFloor) {
     floorBelow(c.drop);
     wormy = kY;
     bool tumbled = false;
-    observeWaits([&](WaitKind kind) {
+    runKeyScript({}, Unscripted::Space, [&](WaitKind kind) {
       if (kind == WaitKind::Retrace && cowAt(gameroom, wormx, wormy).flip != 'n') tumbled = true;
     });
     const long retraces = waitsDone(WaitKind::Retrace);
@@ -87,7 +88,7 @@ TEST_F(Fall, LandsOnAnyColour) {
 TEST_F(Fall, TumbleTurnsEveryPassAndEachPassIsShown) {
   floorBelow(15 + 3 * 30);  // 30 tumbling passes before the landing
   std::string turns;
-  observeWaits([&](WaitKind kind) {
+  runKeyScript({}, Unscripted::Space, [&](WaitKind kind) {
     if (kind != WaitKind::Retrace) return;
     const SeenCow seen = cowAt(gameroom, wormx, wormy);
     turns += seen.flip;
@@ -127,7 +128,7 @@ TEST_F(Fall, OutOfAnOpenMapTheRoomStartsOver) {
   wormSpeed = 1;
   bool lostMessage = false;
   int keyWaits = 0;
-  observeWaits([&](WaitKind kind) {
+  runKeyScript({}, Unscripted::Space, [&](WaitKind kind) {
     if (kind != WaitKind::Key) return;
     if (++keyWaits == 1) lostMessage = barShows("mmuouu...");
   });
@@ -145,7 +146,7 @@ TEST_F(Fall, OutOfTheMapTheFallAloneRestartsNothing) {
   rectfill(testRoomMap(1), 0, 40, kRoomW - 1, 42, kMapSolid);
   level = 1;
   int keyWaits = 0;
-  observeWaits([&](WaitKind kind) { keyWaits += kind == WaitKind::Key; });
+  runKeyScript({}, Unscripted::Space, [&](WaitKind kind) { keyWaits += kind == WaitKind::Key; });
   cow_fall();
   EXPECT_EQ(keyWaits, 0) << "no message waits inside the fall";
   EXPECT_GE(wormy, kRoomH) << "the cow is left below the map";
@@ -164,7 +165,7 @@ TEST_F(Fall, AStartWithNoFloorRestartsTheRoomWithoutNesting) {
   startinglevel = 0;
   zoomcheck = 0;
   std::vector<const void*> depths;
-  observeWaits([&](WaitKind kind) {
+  runKeyScript({}, Unscripted::Space, [&](WaitKind kind) {
     if (kind != WaitKind::Key || !barShows("mmuouu...")) return;
     depths.push_back(__builtin_frame_address(0));
     if (depths.size() > 1 && depths.back() != depths.front()) throw Nested{};

@@ -5,6 +5,7 @@
 
 #include "globals.h"
 #include "support/fixtures/physics_fixture.h"
+#include "support/in_process/key_script.h"
 
 namespace {
 
@@ -44,7 +45,7 @@ TEST_F(Jump, FullJumpRisesAndFallsInAStraightLine) {
     wormHeadingold = c.headingOld;
     gravityh = c.gravityh;
     int highest = kY;
-    observeWaits([&](WaitKind) {
+    runKeyScript({}, Unscripted::Space, [&](WaitKind) {
       if (wormy < highest) highest = wormy;
     });
     const long retraces = waitsDone(WaitKind::Retrace);

@@ -9,6 +9,7 @@
 
 #include "globals.h"
 #include "support/in_process/harness.h"
+#include "support/in_process/key_script.h"
 #include "support/fixtures/physics_fixture.h"
 
 namespace {
@@ -128,7 +129,7 @@ TEST_F(Motion, JumpSaysItsMessagesAndWalksOnAfterLanding) {
   dummyDir = 'u';
   dummyOld = 'r';
   std::vector<std::string> said;
-  observeWaits([&](WaitKind kind) {
+  runKeyScript({}, Unscripted::Space, [&](WaitKind kind) {
     if (kind != WaitKind::Retrace) return;
     for (const char* text : {"muu!!", "roaming"})
       if (barShows(text) && (said.empty() || said.back() != text)) said.push_back(text);
@@ -168,7 +169,7 @@ TEST_F(Motion, FallsOffAnEdgeOntoLavaAndTheRoomStartsOver) {
   paint(0, kFloorRow + 30, kRoomW - 1, kFloorRow + 32, kMapLava);
   std::vector<int> pictures;
   bool lavaSaid = false;
-  observeWaits([&](WaitKind kind) {
+  runKeyScript({}, Unscripted::Space, [&](WaitKind kind) {
     if (kind == WaitKind::Delay && wormy == kY + 30) {
       pictures.push_back(cowAt(gameroom, wormx, wormy).body);
       lavaSaid = lavaSaid || barShows("lava!!!");
@@ -185,7 +186,7 @@ TEST_F(Motion, DrownsInWaterAndTheRoomStartsOver) {
   paint(kRight + 1, kFloorRow, kRight + 1, kFloorRow, kMapWater);
   bool blub = false;
   SeenCow drowned = {0, 0};
-  observeWaits([&](WaitKind kind) {
+  runKeyScript({}, Unscripted::Space, [&](WaitKind kind) {
     if (kind == WaitKind::Key && !blub) {
       blub = barShows("muuhuu *blub*");
       drowned = cowAt(screen, wormx + kRoomScreenX, wormy + kRoomScreenY);
@@ -205,7 +206,7 @@ TEST_F(Motion, JumpIntoWaterDrownsAtOnce) {
   dummyDir = 'u';
   bool blub = false;
   int yAtMessage = 0;
-  observeWaits([&](WaitKind kind) {
+  runKeyScript({}, Unscripted::Space, [&](WaitKind kind) {
     if (kind == WaitKind::Key && !blub) {
       blub = barShows("muuhuu *blub*");
       yAtMessage = wormy;
@@ -221,7 +222,7 @@ TEST_F(Motion, MineWhileWalking) {
   floor();
   paint(kRight + 1, kFloorRow, kRight + 1, kFloorRow, kMapMine);
   bool boom = false;
-  observeWaits([&](WaitKind kind) {
+  runKeyScript({}, Unscripted::Space, [&](WaitKind kind) {
     if (kind == WaitKind::Retrace && !boom) boom = barShows("*BOOM*");
   });
   moveWorm();
@@ -234,7 +235,7 @@ TEST_F(Motion, IceWhileWalking) {
   paint(kX, kFloorRow, kX, kFloorRow, kMapIce);
   bool said = false;
   int pictures = 0;
-  observeWaits([&](WaitKind kind) {
+  runKeyScript({}, Unscripted::Space, [&](WaitKind kind) {
     if (kind != WaitKind::Delay) return;
     said = said || barShows("freezing ice!!!");
     pictures += cowAt(gameroom, kX, kY).body == kIceBody + pictures;

@@ -24,7 +24,7 @@ TEST_F(QuitGame, ReleasesTheGamesResourcesAndKeepsTheSoundFiles) {
   DATAFILE* sfx = game_sfxdat;
   BITMAP* keptHelp = rbuffer;
   BITMAP* keptZoom = roombuffer;
-  play(Keys{{KEY_ESC, kTitlePasses}, {KEY_Y}});
+  play(Keys{{KEY_ESC, afterRetraces(kTitlePasses)}, {KEY_Y}});
 
   for (BITMAP* gone : {gameroom, boundaries, roomlayout, cow, intro01, intro06})
     EXPECT_EQ(gone, nullptr) << "a released bitmap is not left to be drawn with";
@@ -52,7 +52,7 @@ TEST_F(QuitGame, ReleasesTheGamesResourcesAndKeepsTheSoundFiles) {
 // closed; then the program ends with what the game keeps to the end.
 using QuitChild = QuitGame;
 TEST_F(QuitChild, DISABLED_AGamePlayedAndTheTitleScreenQuit) {
-  play(Keys{{KEY_F2, kTitlePasses}, {KEY_ENTER}, {KEY_ESC, 5}, {KEY_Y}, {KEY_ESC, kTitlePasses},
+  play(Keys{{KEY_F2, afterRetraces(kTitlePasses)}, {KEY_ENTER}, {KEY_ESC, afterRetraces(5)}, {KEY_Y}, {KEY_ESC, afterRetraces(kTitlePasses)},
             {KEY_Y}});
 }
 

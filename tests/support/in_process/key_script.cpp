@@ -16,32 +16,53 @@ namespace {
 // forever is a script that forgot its last key.
 constexpr long kRunawayRetraces = 40000;
 
-std::vector<ScriptedKey> script;
-std::size_t next = 0;
-long retracesSinceKey = 0;
+struct Script {
+  Keys keys;
+  std::function<void(WaitKind)> onWait;
+  Unscripted unscripted = Unscripted::Unanswered;
+  long mostRetracesAfterLast = 0;
+  std::size_t next = 0;
+  long retracesSinceKey = 0;
+};
+
+Script script;
 
 void handOver() {
-  const ScriptedKey& key = script[next++];
-  retracesSinceKey = 0;
+  const ScriptedKey& key = script.keys[script.next++];
+  script.retracesSinceKey = 0;
   if (key.look) key.look();
   const int ascii = key.ascii >= 0 ? key.ascii : scancode_to_ascii(key.scancode);
   simulate_keypress((key.scancode << 8) | ascii);
 }
 
+bool dueAt(const When& when, WaitKind kind) {
+  switch (when.kind) {
+    case When::KeyWait: return kind == WaitKind::Key;
+    case When::Retraces: return kind == WaitKind::Key || script.retracesSinceKey >= when.count;
+    case When::PlayStep: return false;
+  }
+  return false;
+}
+
+void stopARunaway() {
+  if (script.mostRetracesAfterLast <= 0 || script.retracesSinceKey <= script.mostRetracesAfterLast)
+    return;
+  std::fprintf(stderr, "the game ran on for %ld retraces after the last key\n",
+               script.retracesSinceKey);
+  std::abort();
+}
+
 void onWait(WaitKind kind) {
-  if (kind == WaitKind::Retrace) retracesSinceKey++;
-  if (next == script.size()) {
-    if (retracesSinceKey > kRunawayRetraces) {
-      std::fprintf(stderr, "the game ran on for %ld retraces after the last key\n",
-                   retracesSinceKey);
-      std::abort();
-    }
+  if (kind == WaitKind::Retrace) script.retracesSinceKey++;
+  if (script.onWait) script.onWait(kind);
+  if (script.next == script.keys.size()) {
+    stopARunaway();
+  } else if (!keypressed() && dueAt(script.keys[script.next].when, kind)) {
+    handOver();
     return;
   }
-  if (keypressed()) return;
-  if (kind == WaitKind::Key || (script[next].afterRetraces > 0 &&
-                                retracesSinceKey >= script[next].afterRetraces))
-    handOver();
+  if (kind == WaitKind::Key && script.unscripted == Unscripted::Space && !keypressed())
+    simulate_keypress((KEY_SPACE << 8) | ' ');
 }
 
 int scancodeOf(char c) {
@@ -54,14 +75,21 @@ int scancodeOf(char c) {
 
 }  // namespace
 
-void driveKeys(std::vector<ScriptedKey> keys) {
-  script = std::move(keys);
-  next = 0;
-  retracesSinceKey = 0;
-  useInstantWaits(onWait);
+void runKeyScript(Keys keys, Unscripted unscripted, std::function<void(WaitKind)> onWait,
+                  long mostRetracesAfterLast) {
+  script = Script{std::move(keys), std::move(onWait), unscripted, mostRetracesAfterLast};
+  useInstantWaits(::onWait);
 }
 
-std::size_t keysLeft() { return script.size() - next; }
+std::size_t keysLeft() { return script.keys.size() - script.next; }
+
+void pressKeysDueAt(long step) {
+  while (script.next < script.keys.size()) {
+    const When& when = script.keys[script.next].when;
+    if (when.kind != When::PlayStep || when.count != step) return;
+    handOver();
+  }
+}
 
 Keys operator+(Keys a, const Keys& b) {
   a.insert(a.end(), b.begin(), b.end());
@@ -74,13 +102,13 @@ void GameTest::SetUp() {
 }
 
 void GameTest::play(Keys keys) {
-  driveKeys(std::move(keys));
+  runKeyScript(std::move(keys), Unscripted::Unanswered, {}, kRunawayRetraces);
   game();
   EXPECT_EQ(keysLeft(), 0u) << "the game ended before the script did";
 }
 
-std::vector<ScriptedKey> typed(const std::string& text) {
-  std::vector<ScriptedKey> keys;
+Keys typed(const std::string& text) {
+  Keys keys;
   for (char c : text) keys.push_back({scancodeOf(c)});
   return keys;
 }

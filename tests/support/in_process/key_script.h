@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// Driving the title screen and the play loop with keys: the library's
-// keyboard, fed at chosen moments of the game's own time (its retraces), or
-// whenever the game stops to wait for a key.
+// The one way tests feed the game keys in the test's own process: a script of
+// keys, each saying when it comes (at a wait for a key, after a number of
+// retraces, at a step of the play loop), handed to the library's keyboard
+// through the game's waits, which the script makes instant.
 #pragma once
 
 #include <allegro.h>
@@ -9,28 +10,69 @@
 
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "platform/waits.h"
 
-struct ScriptedKey {
-  int scancode;
-  // 0: handed over when the game next waits for a key. Otherwise pressed once
-  // this many retraces have passed since the key before it was handed over
-  // (a wait for a key takes it at once, whatever its count).
-  int afterRetraces = 0;
-  // Runs just before the key is pressed: the moment to look at the game.
-  std::function<void()> look = {};
-  // The character the key types; -1: the key's own unshifted character.
-  int ascii = -1;
+// When a scripted key comes. Keys come in their order: a key's moment is
+// looked for only once the key before it has been handed over.
+struct When {
+  enum Kind {
+    KeyWait,   // the game's next wait for a key
+    Retraces,  // `count` retraces after the key before it (or the start); a
+               // wait for a key that comes first takes it at once
+    PlayStep,  // just before pass `count` of a play loop run step by step
+               // (whoever runs it says so: pressKeysDueAt)
+  };
+  Kind kind;
+  long count;
 };
 
-// Starts feeding the keys. A game that runs on for long after the last key,
-// or waits for a key that the script does not have, fails the test program.
-void driveKeys(std::vector<ScriptedKey> keys);
-std::size_t keysLeft();
+constexpr When kAtKeyWait{When::KeyWait, 0};
+constexpr When afterRetraces(long retraces) { return {When::Retraces, retraces}; }
+constexpr When atPlayStep(long step) { return {When::PlayStep, step}; }
+
+struct ScriptedKey {
+  ScriptedKey(int scancode, When when = kAtKeyWait, std::function<void()> look = {}, int ascii = -1)
+      : scancode(scancode), when(when), look(std::move(look)), ascii(ascii) {}
+  int scancode;
+  When when;
+  // Runs just before the key is pressed: the moment to look at the game.
+  std::function<void()> look;
+  // The character the key types; -1: the key's own unshifted character.
+  int ascii;
+};
 
 using Keys = std::vector<ScriptedKey>;
 Keys operator+(Keys a, const Keys& b);
+
+// Typing a text, one key per character (lower case, digits), at key waits.
+Keys typed(const std::string& text);
+
+// What a wait for a key gets when the script's next key is not for it (or
+// the script is done).
+enum class Unscripted {
+  Unanswered,  // nothing: the wait gives up, as a wait no key will ever end
+  Space,       // a space, which ends every message and prompt that waits
+};
+
+// From here on every wait is instant and feeds the game `keys`. `onWait` sees
+// every wait first and may queue a key of its own, which goes before the
+// script's. With `mostRetracesAfterLast`, a game that runs on for longer than
+// that after the last key stops the test program (0: no bound).
+void runKeyScript(Keys keys, Unscripted unscripted, std::function<void(WaitKind)> onWait = {},
+                  long mostRetracesAfterLast = 0);
+inline void runKeyScript(Keys keys, std::function<void(WaitKind)> onWait = {}) {
+  runKeyScript(std::move(keys), Unscripted::Unanswered, std::move(onWait));
+}
+
+// The keys of the script not handed over yet.
+std::size_t keysLeft();
+
+// Presses every key of the script due at play step `step`, for a test that
+// runs the play loop one step at a time.
+void pressKeysDueAt(long step);
 
 // The real game loaded and no tune playing; play() runs game() to its end
 // with these keys, and expects every one of them to have been used.
@@ -39,6 +81,3 @@ class GameTest : public ::testing::Test {
   void SetUp() override;
   void play(Keys keys);
 };
-
-// Typing a text, one key per character (lower case, digits).
-std::vector<ScriptedKey> typed(const std::string& text);

@@ -6,14 +6,13 @@
 
 #include <allegro.h>
 
-#include <deque>
 #include <functional>
 #include <memory>
 #include <utility>
 
 #include "globals.h"
 #include "platform/waits.h"
-#include "support/in_process/harness.h"
+#include "support/in_process/key_script.h"
 #include "support/in_process/screen_probe.h"
 
 namespace levels_probe {
@@ -100,12 +99,6 @@ inline Volumes currentVolumes() {
   return v;
 }
 
-// Every instant wait is first shown to `onWait`; when the game then waits for
-// a key and none is queued, the next of `keys` is pressed.
-inline void watchWaits(std::function<void(WaitKind)> onWait, std::deque<int> keys = {}) {
-  scriptKeys(std::move(keys), std::move(onWait));
-}
-
 // Loads a room the quiet way a death restart does: no zoom. Whoever calls it
 // answers the mission text's key wait.
 inline void loadRoomAsRestart(int room) {
@@ -117,6 +110,6 @@ inline void loadRoomAsRestart(int room) {
 // Puts a room in play the quiet way a restart does, answering its mission
 // text: the starting point of tests about what happens in the room.
 inline void enterRoom(int room) {
-  scriptKeys({KEY_SPACE});
+  runKeyScript({KEY_SPACE});
   loadRoomAsRestart(room);
 }

@@ -18,12 +18,15 @@
 #include "globals.h"
 #include "platform/waits.h"
 #include "support/in_process/harness.h"
+#include "support/in_process/key_script.h"
 #include "support/in_process/levels_probe.h"
 
 namespace room_play {
 
+// One line of a solution file: a key and the pass of the play loop at which
+// it is waiting.
 struct Press {
-  int step;  // the pass of the play loop at which the key is waiting
+  int step;
   int scancode;
 };
 
@@ -145,24 +148,26 @@ inline std::string onAirReport(const Outcome& outcome) {
          ", its box at " + std::to_string(outcome.onAirX) + "," + std::to_string(outcome.onAirY);
 }
 
-// Every key wait of the game is answered with a space, and counted as a death
-// when `level` stands below the room in play: every death lowers it before
-// its message waits for a key.
-inline void answerWaits() {
-  useInstantWaits([](WaitKind kind) {
-    if (kind == WaitKind::Retrace && onRetrace) onRetrace();
-    if (kind != WaitKind::Key) return;
-    if (watching && level == roomInPlay - 1 && roomInPlay > 0) {
-      if (watching->deaths == 0) {
-        watching->firstDeathStep = stepNow;
-        watching->deathX = wormx;
-        watching->deathY = wormy;
-        if (onDeath) onDeath();
-      }
-      watching->deaths++;
-    }
-    simulate_keypress((KEY_SPACE << 8) | ' ');
-  });
+// A key wait made with `level` below the room in play is a death's: every
+// death lowers it before its message waits for a key.
+inline void watchForDeaths(WaitKind kind) {
+  if (kind == WaitKind::Retrace && onRetrace) onRetrace();
+  if (kind != WaitKind::Key || !watching || level != roomInPlay - 1 || roomInPlay <= 0) return;
+  if (watching->deaths == 0) {
+    watching->firstDeathStep = stepNow;
+    watching->deathX = wormx;
+    watching->deathY = wormy;
+    if (onDeath) onDeath();
+  }
+  watching->deaths++;
+}
+
+// The replay's keys, each at its step; every key wait (a mission text, a
+// death's message) is answered with a space.
+inline void answerWaits(const std::vector<Press>& presses = {}) {
+  Keys keys;
+  for (const Press& press : presses) keys.push_back({press.scancode, atPlayStep(press.step), {}, 0});
+  runKeyScript(std::move(keys), Unscripted::Space, watchForDeaths);
 }
 
 // Puts room `room` in play as a death restart does (no zoom), the cow dropped
@@ -173,20 +178,17 @@ inline void startReplayIn(int room) {
   loadRoomAsRestart(room);
 }
 
-// Runs the game's own play loop, one playStep at a time, with a key due at a
-// step pressed just before it. Stops when the room is won, after
+// Runs the game's own play loop, one playStep at a time, with the presses as
+// a key script, each key at its play step. Stops when the room is won, after
 // `stopAfterDeaths` deaths (0: never), or at `maxSteps`.
 // HERDTREK_TRACE=1 prints the cow's state every step, for writing solutions.
 inline Outcome play(const std::vector<Press>& presses, int maxSteps, int stopAfterDeaths = 0) {
   Outcome outcome;
   watching = &outcome;
+  answerWaits(presses);
   const bool trace = std::getenv("HERDTREK_TRACE") != nullptr;
-  size_t next = 0;
   for (stepNow = 0; stepNow < maxSteps; stepNow++) {
-    while (next < presses.size() && presses[next].step == stepNow) {
-      simulate_keypress(presses[next].scancode << 8);
-      next++;
-    }
+    pressKeysDueAt(stepNow);
     const int lastX = wormx, lastY = wormy, lastLevel = level;
     playStep();
     watchForStandingOnAir(outcome, stepNow, lastX, lastY, lastLevel);
