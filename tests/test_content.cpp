@@ -23,6 +23,7 @@
 #include "support/real_run/game_process.h"
 #include "support/in_process/harness.h"
 #include "support/in_process/levels_probe.h"
+#include "support/in_process/screen_probe.h"
 
 namespace {
 

@@ -26,6 +26,7 @@
 #include "support/in_process/harness.h"
 #include "support/real_run/pad_device.h"
 #include "support/in_process/room_play.h"
+#include "support/in_process/screen_probe.h"
 #include "support/real_run/window_capture.h"
 
 namespace {

@@ -11,6 +11,7 @@
 #include "support/in_process/harness.h"
 #include "support/in_process/key_script.h"
 #include "support/in_process/levels_probe.h"
+#include "support/in_process/screen_probe.h"
 
 namespace {
 
