@@ -34,6 +34,18 @@ bool comesToAStand(const std::string& display, const std::string& window) {
   return false;
 }
 
+// From the title into room 1 with the cow walking: F2, the zoom and the fall,
+// then space for the mission text.
+void walkInRoomOne(const std::string& d, const std::string& window) {
+  ASSERT_TRUE(reachesTheTitle(d, window));
+  typeKeys(d, window, {"F2"});
+  sleepFor(kZoomAndFallSeconds);
+  ASSERT_TRUE(comesToAStand(d, window)) << "room 1's mission text never waited";
+  typeKeys(d, window, {"space"});  // the cow walks
+  sleepFor(0.5);
+  ASSERT_FALSE(standsStill(d, window)) << "the cow walks before any Pause";
+}
+
 struct Script {
   PrivateDisplay display;
   std::string window;
@@ -67,13 +79,7 @@ TEST(PauseKey, EveryPressInPlayPausesOrGoesOn) {
   Script s;
   playWith(s, [&] {
     const std::string& d = s.display.name();
-    ASSERT_TRUE(reachesTheTitle(d, s.window));
-    typeKeys(d, s.window, {"F2"});
-    sleepFor(kZoomAndFallSeconds);
-    ASSERT_TRUE(comesToAStand(d, s.window)) << "room 1's mission text never waited";
-    typeKeys(d, s.window, {"space"});  // the cow walks
-    sleepFor(0.5);
-    ASSERT_FALSE(standsStill(d, s.window)) << "the cow walks before any Pause";
+    ASSERT_NO_FATAL_FAILURE(walkInRoomOne(d, s.window));
     for (int press = 1; press <= kPresses; press++) {
       typeKeys(d, s.window, {"Pause"});
       sleepFor(0.4);
@@ -90,13 +96,7 @@ TEST(PauseKey, AHeldPauseIsOnePress) {
   Script s;
   playWith(s, [&] {
     const std::string& d = s.display.name();
-    ASSERT_TRUE(reachesTheTitle(d, s.window));
-    typeKeys(d, s.window, {"F2"});
-    sleepFor(kZoomAndFallSeconds);
-    ASSERT_TRUE(comesToAStand(d, s.window)) << "room 1's mission text never waited";
-    typeKeys(d, s.window, {"space"});
-    sleepFor(0.5);
-    ASSERT_FALSE(standsStill(d, s.window)) << "the cow walks before any Pause";
+    ASSERT_NO_FATAL_FAILURE(walkInRoomOne(d, s.window));
     runCommand("DISPLAY=" + d + " xdotool windowfocus --sync " + s.window + " keydown Pause sleep " +
                std::to_string(kHeldSeconds) + " keyup Pause >/dev/null 2>&1");
     sleepFor(0.4);
