@@ -23,8 +23,8 @@
 #include <string>
 #include <vector>
 
-#include "support/harness.h"
-#include "support/installed_tree.h"
+#include "support/in_process/harness.h"
+#include "support/real_run/installed_tree.h"
 
 namespace {
 

@@ -18,8 +18,8 @@
 #include <thread>
 
 #include "platform/background.h"
-#include "support/audio_probe.h"
-#include "support/harness.h"
+#include "support/in_process/audio_probe.h"
+#include "support/in_process/harness.h"
 
 namespace {
 

@@ -18,11 +18,11 @@
 #include "datafiles/resources.h"
 #include "globals.h"
 #include "rooms.h"
-#include "support/audio_probe.h"
-#include "support/damage_files.h"
-#include "support/damage_runs.h"
-#include "support/game_process.h"
-#include "support/harness.h"
+#include "support/in_process/audio_probe.h"
+#include "support/fixtures/damage_files.h"
+#include "support/real_run/damage_runs.h"
+#include "support/real_run/game_process.h"
+#include "support/in_process/harness.h"
 
 namespace {
 

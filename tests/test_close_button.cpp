@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "globals.h"
-#include "support/game_process.h"
+#include "support/real_run/game_process.h"
 
 namespace {
 

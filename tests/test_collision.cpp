@@ -6,7 +6,7 @@
 #include <functional>
 
 #include "globals.h"
-#include "support/physics_fixture.h"
+#include "support/fixtures/physics_fixture.h"
 
 namespace {
 

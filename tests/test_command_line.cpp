@@ -19,9 +19,9 @@
 #include "globals.h"
 #include "platform/options.h"
 #include "platform/settings.h"
-#include "support/game_process.h"
-#include "support/harness.h"
-#include "support/window_capture.h"
+#include "support/real_run/game_process.h"
+#include "support/in_process/harness.h"
+#include "support/real_run/window_capture.h"
 
 namespace {
 

@@ -18,11 +18,12 @@
 #include <vector>
 
 #include "globals.h"
-#include "support/audio_probe.h"
-#include "support/front_script.h"
-#include "support/game_process.h"
-#include "support/harness.h"
-#include "support/levels_probe.h"
+#include "support/in_process/audio_probe.h"
+#include "support/in_process/key_script.h"
+#include "support/real_run/game_process.h"
+#include "support/in_process/harness.h"
+#include "support/in_process/levels_probe.h"
+#include "support/in_process/screen_probe.h"
 
 namespace {
 
@@ -150,8 +151,8 @@ TEST(Words, ARightPasswordSaysSoForItsSecond) {
   loadGame();
   bool said = false;
   // "silo7272", room 2's password, and the key that confirms it.
-  const std::deque<int> keys = {KEY_S, KEY_I, KEY_L, KEY_O, KEY_7, KEY_2, KEY_7, KEY_2, KEY_ENTER};
-  scriptKeys(keys, [&](WaitKind kind) {
+  const Keys keys = {KEY_S, KEY_I, KEY_L, KEY_O, KEY_7, KEY_2, KEY_7, KEY_2, KEY_ENTER};
+  runKeyScript(keys, [&](WaitKind kind) {
     if (kind == WaitKind::Delay && lastWaitMs() == 1000) said = barReads(kPasswordCorrect);  // its second
   });
   password();
@@ -165,7 +166,7 @@ TEST(Words, TheHelpDuringPlayNamesTheKeysAndTheMission) {
   startinglevel = 0;
   dummyDir = 'h';
   bool keysShown = false, missionShown = false;
-  scriptKeys({KEY_SPACE}, [&](WaitKind kind) {
+  runKeyScript({KEY_SPACE}, [&](WaitKind kind) {
     if (kind != WaitKind::Key) return;
     keysShown = barReads(kHelpKeys, Line::Upper);
     missionShown = barReads(kHelpMission, Line::Lower);
@@ -200,12 +201,12 @@ void expectDottedRim() {
 using Colours = GameTest;
 
 TEST_F(Colours, TheTitleScreensDotsAreColour12) {
-  play({{KEY_ESC, 3, expectDottedRim}, {KEY_Y}});
+  play({{KEY_ESC, afterRetraces(3), expectDottedRim}, {KEY_Y}});
 }
 
 TEST(CreditColours, TheTitleLineOfTheCreditsIsColour215) {
   loadGame();
-  scriptKeys({KEY_SPACE});
+  runKeyScript({KEY_SPACE});
   ASSERT_EQ(credits(), 0);
   // The slide ends with the strip's top at row 260, its first line centred
   // on the strip's column 100, the strip at column 220.
@@ -228,11 +229,11 @@ using GameVolumes = GameTest;
 
 TEST_F(GameVolumes, AGameAtFullVolumeAndTheTitleAfterItLower) {
   Volumes inTheGame{}, onTheTitle{};
-  play({{KEY_F2, 3},
-        {KEY_ENTER, 0, [&] { inTheGame = currentVolumes(); }},
-        {KEY_ESC, 20},
+  play({{KEY_F2, afterRetraces(3)},
+        {KEY_ENTER, kAtKeyWait, [&] { inTheGame = currentVolumes(); }},
+        {KEY_ESC, afterRetraces(20)},
         {KEY_Y},
-        {KEY_ESC, 3, [&] { onTheTitle = currentVolumes(); }},
+        {KEY_ESC, afterRetraces(3), [&] { onTheTitle = currentVolumes(); }},
         {KEY_Y}});
   EXPECT_EQ(inTheGame, kPlayVolumes);
   EXPECT_EQ(onTheTitle, kTitleAfterAGame);
@@ -283,13 +284,12 @@ TEST_P(SequenceVolumes, LowerTheMixWhileTheyPlayAndGiveThePlayVolumesBack) {
   set_volume(kPlayVolumes.digi, kPlayVolumes.midi);
   bool first = true;
   Volumes during{};
-  watchWaits(
+  runKeyScript({KEY_SPACE, KEY_SPACE},
       [&](WaitKind kind) {
         if (kind != WaitKind::Key || !first) return;
         first = false;
         during = currentVolumes();
-      },
-      {KEY_SPACE, KEY_SPACE});
+      });
   GetParam().run();
   EXPECT_EQ(during, GetParam().during);
   EXPECT_EQ(currentVolumes(), kPlayVolumes);
@@ -351,14 +351,14 @@ TEST(RealSoundChild, EveryEffectStartsAtFullVolumeCentredAsRecorded) {
   if (!withRealSound()) GTEST_SKIP() << "runs inside EffectVoices";
   ASSERT_EQ(chdir(HERDTREK_GAME_DIR), 0);
   ASSERT_NE(digi_driver->id, DIGI_NONE) << "no digital sound driver";
-  scriptKeys({}, listen);
+  runKeyScript({}, listen);
   ASSERT_EQ(intro(), 0);  // starwars, then wind as the title zooms in
 
   loadGame();
-  const std::deque<int> answers(8, KEY_SPACE);
+  const Keys answers(8, KEY_SPACE);
   auto inRoom = [&](int room, void (*run)()) {
     enterRoom(room);
-    scriptKeys(answers, listen);
+    runKeyScript(answers, listen);
     run();
   };
   inRoom(1, drownTheCow);

@@ -10,7 +10,7 @@
 #include <string>
 
 #include "globals.h"
-#include "support/harness.h"
+#include "support/in_process/harness.h"
 
 namespace {
 

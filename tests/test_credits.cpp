@@ -8,8 +8,10 @@
 
 #include "globals.h"
 #include "platform/waits.h"
-#include "support/front_script.h"
-#include "support/harness.h"
+#include "support/fixtures/datafile.h"
+#include "support/in_process/child_exit.h"
+#include "support/in_process/harness.h"
+#include "support/in_process/screen_probe.h"
 
 namespace {
 

@@ -19,9 +19,9 @@
 #include <vector>
 
 #include "globals.h"
-#include "support/audio_probe.h"
-#include "support/desktop_game.h"
-#include "support/harness.h"
+#include "support/in_process/audio_probe.h"
+#include "support/real_run/desktop_game.h"
+#include "support/in_process/harness.h"
 
 namespace {
 

@@ -4,7 +4,8 @@
 #include <gtest/gtest.h>
 
 #include "globals.h"
-#include "support/physics_fixture.h"
+#include "platform/waits.h"
+#include "support/fixtures/physics_fixture.h"
 
 namespace {
 
@@ -15,9 +16,7 @@ class Draw : public ::testing::Test {
  protected:
   void SetUp() override {
     makeTestWorld();
-    wormx = kX;
-    wormy = kY;
-    wormHeading = wormHeadingold = kHeadingRight;
+    placeCow(kX, kY, kHeadingRight);
     clear_to_color(screen, kColourBlack);
   }
 };

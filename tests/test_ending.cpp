@@ -8,8 +8,10 @@
 #include <vector>
 
 #include "globals.h"
-#include "support/harness.h"
-#include "support/levels_probe.h"
+#include "support/in_process/harness.h"
+#include "support/in_process/key_script.h"
+#include "support/in_process/levels_probe.h"
+#include "support/in_process/screen_probe.h"
 
 namespace {
 
@@ -57,8 +59,8 @@ class Ending : public ::testing::Test {
 
   // The shrink's frames are its 10 ms waits; each scroll frame waits for a
   // retrace and then 50 ms, and is looked at in its retrace.
-  void run(std::deque<int> keys = {KEY_SPACE}) {
-    watchWaits(
+  void run(Keys keys = {KEY_SPACE}) {
+    runKeyScript(std::move(keys),
         [this](WaitKind kind) {
           if (kind == WaitKind::Key) {
             victoryAtTheKey = barShows("victory!");
@@ -70,8 +72,7 @@ class Ending : public ::testing::Test {
                   boundsOf(gameroom, kScrollText), roomAreaShows(gameroom), barShows("victory!")};
           (scrolling ? scroll : shrink).push_back(f);
           if (pressDuringScroll && !keypressed()) pressKey(KEY_LEFT, 0);
-        },
-        std::move(keys));
+        });
     theend();
   }
 
@@ -169,7 +170,7 @@ TEST_F(Ending, KeysDuringTheScrollAreDroppedAndVictoryWaitsForAFreshOne) {
   run({KEY_SPACE});
 
   EXPECT_TRUE(victoryAtTheKey);
-  EXPECT_EQ(scriptedKeysLeft(), 0u) << "the last word took the scripted key, not a stale one";
+  EXPECT_EQ(keysLeft(), 0u) << "the last word took the scripted key, not a stale one";
   EXPECT_TRUE(barIsEmpty());
   EXPECT_EQ(gamecomplete, 1);
 }

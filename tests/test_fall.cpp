@@ -7,8 +7,9 @@
 #include <vector>
 
 #include "globals.h"
-#include "support/harness.h"
-#include "support/physics_fixture.h"
+#include "support/in_process/harness.h"
+#include "support/in_process/key_script.h"
+#include "support/fixtures/physics_fixture.h"
 
 namespace {
 
@@ -19,10 +20,7 @@ class Fall : public ::testing::Test {
  protected:
   void SetUp() override {
     makeTestWorld();
-    wormx = kX;
-    wormy = kY;
-    wormFrame = 1;
-    wormHeading = wormHeadingold = kHeadingRight;
+    placeCow(kX, kY, kHeadingRight);
     clear_to_color(screen, kColourBlack);
   }
   // A floor whose top row is `drop` pixels below the cow's floor row.
@@ -46,7 +44,7 @@ TEST_F(Fall, LandsJustAboveTheFloor) {
     floorBelow(c.drop);
     wormy = kY;
     bool tumbled = false;
-    observeWaits([&](WaitKind kind) {
+    runKeyScript({}, Unscripted::Space, [&](WaitKind kind) {
       if (kind == WaitKind::Retrace && cowAt(gameroom, wormx, wormy).flip != 'n') tumbled = true;
     });
     const long retraces = waitsDone(WaitKind::Retrace);
@@ -90,7 +88,7 @@ TEST_F(Fall, LandsOnAnyColour) {
 TEST_F(Fall, TumbleTurnsEveryPassAndEachPassIsShown) {
   floorBelow(15 + 3 * 30);  // 30 tumbling passes before the landing
   std::string turns;
-  observeWaits([&](WaitKind kind) {
+  runKeyScript({}, Unscripted::Space, [&](WaitKind kind) {
     if (kind != WaitKind::Retrace) return;
     const SeenCow seen = cowAt(gameroom, wormx, wormy);
     turns += seen.flip;
@@ -130,7 +128,7 @@ TEST_F(Fall, OutOfAnOpenMapTheRoomStartsOver) {
   wormSpeed = 1;
   bool lostMessage = false;
   int keyWaits = 0;
-  observeWaits([&](WaitKind kind) {
+  runKeyScript({}, Unscripted::Space, [&](WaitKind kind) {
     if (kind != WaitKind::Key) return;
     if (++keyWaits == 1) lostMessage = barShows("mmuouu...");
   });
@@ -148,7 +146,7 @@ TEST_F(Fall, OutOfTheMapTheFallAloneRestartsNothing) {
   rectfill(testRoomMap(1), 0, 40, kRoomW - 1, 42, kMapSolid);
   level = 1;
   int keyWaits = 0;
-  observeWaits([&](WaitKind kind) { keyWaits += kind == WaitKind::Key; });
+  runKeyScript({}, Unscripted::Space, [&](WaitKind kind) { keyWaits += kind == WaitKind::Key; });
   cow_fall();
   EXPECT_EQ(keyWaits, 0) << "no message waits inside the fall";
   EXPECT_GE(wormy, kRoomH) << "the cow is left below the map";
@@ -167,7 +165,7 @@ TEST_F(Fall, AStartWithNoFloorRestartsTheRoomWithoutNesting) {
   startinglevel = 0;
   zoomcheck = 0;
   std::vector<const void*> depths;
-  observeWaits([&](WaitKind kind) {
+  runKeyScript({}, Unscripted::Space, [&](WaitKind kind) {
     if (kind != WaitKind::Key || !barShows("mmuouu...")) return;
     depths.push_back(__builtin_frame_address(0));
     if (depths.size() > 1 && depths.back() != depths.front()) throw Nested{};

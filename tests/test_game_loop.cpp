@@ -9,8 +9,9 @@
 
 #include "globals.h"
 #include "platform/waits.h"
-#include "support/front_script.h"
-#include "support/harness.h"
+#include "support/in_process/key_script.h"
+#include "support/in_process/harness.h"
+#include "support/in_process/screen_probe.h"
 
 namespace {
 
@@ -18,11 +19,11 @@ constexpr int kTitlePasses = 3;  // title passes before a key on the title scree
 constexpr int kPlaySteps = 20;   // steps of the cow before a key during play
 
 // From the title screen into room 1, its mission text answered.
-Keys startGame() { return {{KEY_F2, kTitlePasses}, {KEY_ENTER}}; }
+Keys startGame() { return {{KEY_F2, afterRetraces(kTitlePasses)}, {KEY_ENTER}}; }
 
 // Esc and yes: from play back to the title screen, or from the title screen out.
-Keys quitDuringPlay() { return {{KEY_ESC, kPlaySteps}, {KEY_Y}}; }
-Keys quitOnTitle() { return {{KEY_ESC, kTitlePasses}, {KEY_Y}}; }
+Keys quitDuringPlay() { return {{KEY_ESC, afterRetraces(kPlaySteps)}, {KEY_Y}}; }
+Keys quitOnTitle() { return {{KEY_ESC, afterRetraces(kTitlePasses)}, {KEY_Y}}; }
 
 int musicVolume() {
   int digital = 0, music = 0;
@@ -40,8 +41,8 @@ using GameLoop = GameTest;
 
 TEST_F(GameLoop, F2StartsAGameInRoom1WithTheGameTuneAtFullVolume) {
   bool sawMission = false;
-  Keys keys = {{KEY_F2, kTitlePasses, [] { EXPECT_LT(midi_pos, 0) << "no tune before the game"; }},
-               {KEY_ENTER, 0, [&] {
+  Keys keys = {{KEY_F2, afterRetraces(kTitlePasses), [] { EXPECT_LT(midi_pos, 0) << "no tune before the game"; }},
+               {KEY_ENTER, kAtKeyWait, [&] {
                   sawMission = true;
                   EXPECT_EQ(level, 1);
                   EXPECT_EQ(startinglevel, 0);
@@ -61,9 +62,9 @@ TEST_P(QuitAnswer, ConfirmsInPlayBackToTheTitleAndOnTheTitleOut) {
   const int answer = GetParam();
   bool backOnTitle = false;
   Keys keys = startGame() +
-              Keys{{KEY_ESC, kPlaySteps},
-                   {answer, 0, [] { EXPECT_TRUE(barShows("really quit? (y/n)")); }},
-                   {KEY_ESC, kTitlePasses, [&] {
+              Keys{{KEY_ESC, afterRetraces(kPlaySteps)},
+                   {answer, kAtKeyWait, [] { EXPECT_TRUE(barShows("really quit? (y/n)")); }},
+                   {KEY_ESC, afterRetraces(kTitlePasses), [&] {
                       backOnTitle = level == 0;
                       EXPECT_EQ(level, 0);
                     }},
@@ -78,9 +79,9 @@ INSTANTIATE_TEST_SUITE_P(Answers, QuitAnswer, ::testing::Values(KEY_Y, KEY_ENTER
 TEST_F(GameLoop, EscThenNDuringPlayLetsTheCowWalkOn) {
   int xAtEsc = 0, xAfterN = 0;
   Keys keys = startGame() +
-              Keys{{KEY_ESC, kPlaySteps, [&] { xAtEsc = wormx; }},
+              Keys{{KEY_ESC, afterRetraces(kPlaySteps), [&] { xAtEsc = wormx; }},
                    {KEY_N},
-                   {KEY_ESC, kPlaySteps, [&] {
+                   {KEY_ESC, afterRetraces(kPlaySteps), [&] {
                       xAfterN = wormx;
                       EXPECT_EQ(level, 1) << "still playing";
                       EXPECT_EQ(wormHeading, kHeadingRight);
@@ -112,15 +113,15 @@ TEST_P(ArrowAnswer, DeclinesAndActsAsTheArrowDoesInPlay) {
   CowState afterPrompt{}, afterPlain{};
   bool playingAfterPrompt = false;
   Keys keys = startGame() +
-              Keys{{KEY_ESC, kPlaySteps},
+              Keys{{KEY_ESC, afterRetraces(kPlaySteps)},
                    {arrow},
-                   {KEY_ESC, 10, [&] {
+                   {KEY_ESC, afterRetraces(10), [&] {
                       afterPrompt = cowNow();
                       playingAfterPrompt = level == 1;
                     }},
                    {KEY_Y}} +
               startGame() +
-              Keys{{arrow, kPlaySteps}, {KEY_ESC, 10, [&] { afterPlain = cowNow(); }}, {KEY_Y}} +
+              Keys{{arrow, afterRetraces(kPlaySteps)}, {KEY_ESC, afterRetraces(10), [&] { afterPlain = cowNow(); }}, {KEY_Y}} +
               quitOnTitle();
   play(keys);
   EXPECT_TRUE(playingAfterPrompt) << "an arrow does not confirm the quit";
@@ -141,9 +142,9 @@ INSTANTIATE_TEST_SUITE_P(
                       ArrowCase{KEY_DOWN, {kHeadingDown, kHeadingRight, 1, 'r'}}));
 
 TEST_F(GameLoop, EscThenF2OnTheTitleStartsNothingAndTheNextKeyIsReadAsUsual) {
-  Keys keys = {{KEY_ESC, kTitlePasses},
+  Keys keys = {{KEY_ESC, afterRetraces(kTitlePasses)},
                {KEY_F2},
-               {KEY_ESC, kTitlePasses, [] {
+               {KEY_ESC, afterRetraces(kTitlePasses), [] {
                   EXPECT_EQ(level, 0);
                   EXPECT_LT(midi_pos, 0) << "no game tune";
                   EXPECT_FALSE(barShows("really quit? (y/n)"));
@@ -154,9 +155,9 @@ TEST_F(GameLoop, EscThenF2OnTheTitleStartsNothingAndTheNextKeyIsReadAsUsual) {
 
 TEST_F(GameLoop, EscRightAfterTheHelpPictureAsksNothing) {
   // Had the first Esc asked, the second would confirm and leave Y unused.
-  Keys keys = {{KEY_F1, kTitlePasses},
+  Keys keys = {{KEY_F1, afterRetraces(kTitlePasses)},
                {KEY_ESC},
-               {KEY_ESC, kTitlePasses, [] { EXPECT_EQ(dummyDir, 0); }},
+               {KEY_ESC, afterRetraces(kTitlePasses), [] { EXPECT_EQ(dummyDir, 0); }},
                {KEY_Y}};
   play(keys);
 }
@@ -181,7 +182,7 @@ TEST_F(GameLoop, F4AfterTheHelpPictureOpensThePasswordOverTheStory) {
     EXPECT_TRUE(roomAreaShows(page)) << "story tick " << tick << " under the entry";
     destroy_bitmap(page);
   };
-  Keys keys = Keys{{KEY_F1, kTitlePasses}, {KEY_F4}} + typed("wrongone");
+  Keys keys = Keys{{KEY_F1, afterRetraces(kTitlePasses)}, {KEY_F4}} + typed("wrongone");
   keys[2].look = underTheEntry;
   play(keys + Keys{{KEY_ENTER}} + quitOnTitle());
   EXPECT_TRUE(looked);
@@ -191,14 +192,14 @@ TEST_F(GameLoop, AQuitGameReturnsToAFreshTitleScreenKeepingTheLastHeading) {
   constexpr int kMarkX = 0, kMarkY = kScreenH - 1, kMark = 99;
   bool checked = false;
   Keys keys = startGame() +
-              Keys{{KEY_LEFT, 10},  // brakes
-                   {KEY_LEFT, 5},   // turns left
-                   {KEY_ESC, 10, [] {
+              Keys{{KEY_LEFT, afterRetraces(10)},  // brakes
+                   {KEY_LEFT, afterRetraces(5)},   // turns left
+                   {KEY_ESC, afterRetraces(10), [] {
                       EXPECT_EQ(wormHeadingold, kHeadingLeft);
                       putpixel(screen, kMarkX, kMarkY, kMark);
                     }},
                    {KEY_Y},
-                   {KEY_ESC, 7, [&] {
+                   {KEY_ESC, afterRetraces(7), [&] {
                       checked = true;
                       EXPECT_EQ(wormSpeed, 0);
                       EXPECT_EQ(gravity, 1);
@@ -232,7 +233,7 @@ TEST_F(GameLoop, AQuitGameReturnsToAFreshTitleScreenKeepingTheLastHeading) {
 TEST_F(GameLoop, TheDotsAreTheUnseededGeneratorsAroundTheFrameAndRoom) {
   // Row 0 and the bottom rows lie outside the status bar and the room area.
   std::vector<int> row0, row479;
-  Keys keys = {{KEY_ESC, kTitlePasses, [&] {
+  Keys keys = {{KEY_ESC, afterRetraces(kTitlePasses), [&] {
                   for (int x = 0; x < kScreenW; x++) {
                     row0.push_back(getpixel(screen, x, 0));
                     row479.push_back(getpixel(screen, x, kScreenH - 1));

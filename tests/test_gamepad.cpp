@@ -22,11 +22,12 @@
 #include <vector>
 
 #include "globals.h"
-#include "support/game_process.h"
-#include "support/harness.h"
-#include "support/pad_device.h"
-#include "support/room_play.h"
-#include "support/window_capture.h"
+#include "support/real_run/game_process.h"
+#include "support/in_process/harness.h"
+#include "support/real_run/pad_device.h"
+#include "support/in_process/room_play.h"
+#include "support/in_process/screen_probe.h"
+#include "support/real_run/window_capture.h"
 
 namespace {
 
@@ -290,11 +291,9 @@ struct PadEvent {
 std::vector<long> retracesBefore(int room, const std::vector<room_play::Press>& presses) {
   std::vector<long> perStep(room_play::kSolutionMostSteps + 1, 0);
   room_play::startReplayIn(room);
-  useInstantWaits([&](WaitKind kind) {
-    if (kind == WaitKind::Retrace) perStep[room_play::stepNow]++;
-    if (kind == WaitKind::Key) simulate_keypress((KEY_SPACE << 8) | ' ');
-  });
+  room_play::onRetrace = [&] { perStep[room_play::stepNow]++; };
   const room_play::Outcome outcome = room_play::play(presses, room_play::kSolutionMostSteps);
+  room_play::onRetrace = nullptr;
   useInstantWaits();
   EXPECT_TRUE(outcome.completed) << "the solution does not win room " << room << " even here";
   std::vector<long> before;

@@ -8,8 +8,9 @@
 #include <vector>
 
 #include "globals.h"
-#include "support/harness.h"
-#include "support/physics_fixture.h"
+#include "support/in_process/harness.h"
+#include "support/in_process/key_script.h"
+#include "support/fixtures/physics_fixture.h"
 
 namespace {
 
@@ -24,13 +25,10 @@ class Hazard : public ::testing::Test {
     rectfill(testRoomMap(1), 0, kRoomOneFloor, kRoomW - 1, kRoomOneFloor + 2, kMapSolid);
     level = 1;
     startinglevel = 0;
-    wormx = kX;
-    wormy = kY;
-    wormFrame = 1;
+    placeCow(kX, kY, kHeadingRight);
     dummyDir = 'r';
     dummyOld = 'r';
     wormSpeed = 2;
-    wormHeading = wormHeadingold = kHeadingRight;
   }
   static void expectRestarted() {
     EXPECT_EQ(level, 1);
@@ -70,7 +68,7 @@ TEST_F(Hazard, MinePushesOnlyWhenHeadingLeftOrRight) {
     level = 1;
     wormHeading = c[0];
     AtMessage at;
-    observeWaits(recordAtMessage(at));
+    runKeyScript({}, Unscripted::Space, recordAtMessage(at));
     const long retraces = waitsDone(WaitKind::Retrace);
     cow_mine();
     ASSERT_TRUE(at.seen);
@@ -89,7 +87,7 @@ TEST_F(Hazard, MineFlightSpinsThePlainCowUpAndDown) {
   wormHeadingold = kHeadingLeft;  // never mirrored, whatever the heading
   std::vector<int> heights;
   bool cowDrawnNearBox = true;
-  observeWaits([&](WaitKind kind) {
+  runKeyScript({}, Unscripted::Space, [&](WaitKind kind) {
     if (kind != WaitKind::Retrace || heights.size() >= 20) return;
     heights.push_back(wormy);
     // rotate_sprite turns about the box's centre, so the centre shows the cow.
@@ -106,7 +104,7 @@ TEST_F(Hazard, MineFlightSpinsThePlainCowUpAndDown) {
 
 TEST_F(Hazard, KeysPressedDuringTheBlastAreDropped) {
   AtMessage at;
-  observeWaits(recordAtMessage(at));
+  runKeyScript({}, Unscripted::Space, recordAtMessage(at));
   pressKey(KEY_LEFT);
   cow_mine();
   EXPECT_TRUE(at.seen) << "the message had to wait for a fresh key";
@@ -144,7 +142,7 @@ TEST_F(Hazard, FlipBookShowsEveryPictureAtTheCowsPlace) {
       AtMessage at;
       const auto atMessage = recordAtMessage(at);
       bool roomWithoutCow = false;
-      observeWaits([&](WaitKind kind) {
+      runKeyScript({}, Unscripted::Space, [&](WaitKind kind) {
         if (kind == WaitKind::Delay && !at.seen) {
           shown.push_back(cowAt(screen, kX + kRoomScreenX, kY + kRoomScreenY));
           EXPECT_EQ(wormx, kX);
@@ -174,7 +172,7 @@ TEST_F(Hazard, FlipBookShowsEveryPictureAtTheCowsPlace) {
 TEST_F(Hazard, FlipBookInTheAirStaysInTheAir) {
   wormy = 120;  // where a jump's rise stopped
   int picturesAtHeight = 0;
-  observeWaits([&](WaitKind kind) {
+  runKeyScript({}, Unscripted::Space, [&](WaitKind kind) {
     if (kind == WaitKind::Delay && wormy == 120) ++picturesAtHeight;
   });
   cow_ice();

@@ -16,8 +16,8 @@
 #include <vector>
 
 #include "platform/version.h"
-#include "support/harness.h"
-#include "support/installed_tree.h"
+#include "support/in_process/harness.h"
+#include "support/real_run/installed_tree.h"
 
 namespace {
 

@@ -11,9 +11,11 @@
 
 #include "globals.h"
 #include "platform/waits.h"
-#include "support/front_script.h"
-#include "support/game_process.h"
-#include "support/harness.h"
+#include "support/fixtures/datafile.h"
+#include "support/in_process/child_exit.h"
+#include "support/real_run/game_process.h"
+#include "support/in_process/harness.h"
+#include "support/in_process/screen_probe.h"
 
 namespace {
 

@@ -4,7 +4,8 @@
 #include <gtest/gtest.h>
 
 #include "globals.h"
-#include "support/physics_fixture.h"
+#include "support/fixtures/physics_fixture.h"
+#include "support/in_process/key_script.h"
 
 namespace {
 
@@ -16,14 +17,10 @@ class Jump : public ::testing::Test {
  protected:
   void SetUp() override {
     makeTestWorld();
-    wormx = kX;
-    wormy = kY;
-    wormFrame = 1;
+    placeCow(kX, kY, kHeadingUp, kHeadingRight);
     gravity = 2;
     gravityh = 1;
     wormSpeed = 1;
-    wormHeading = kHeadingUp;
-    wormHeadingold = kHeadingRight;
   }
   static void floor() { paint(0, kFloorRow, kRoomW - 1, kFloorRow + 2, kMapSolid); }
 };
@@ -48,7 +45,7 @@ TEST_F(Jump, FullJumpRisesAndFallsInAStraightLine) {
     wormHeadingold = c.headingOld;
     gravityh = c.gravityh;
     int highest = kY;
-    observeWaits([&](WaitKind) {
+    runKeyScript({}, Unscripted::Space, [&](WaitKind) {
       if (wormy < highest) highest = wormy;
     });
     const long retraces = waitsDone(WaitKind::Retrace);

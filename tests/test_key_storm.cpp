@@ -15,7 +15,7 @@
 
 #include "globals.h"
 #include "platform/waits.h"
-#include "support/harness.h"
+#include "support/in_process/harness.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "globals.h"
-#include "support/harness.h"
+#include "support/in_process/harness.h"
 
 namespace {
 

@@ -7,8 +7,10 @@
 #include <vector>
 
 #include "globals.h"
-#include "support/harness.h"
-#include "support/levels_probe.h"
+#include "support/in_process/harness.h"
+#include "support/in_process/key_script.h"
+#include "support/in_process/levels_probe.h"
+#include "support/in_process/screen_probe.h"
 
 namespace {
 
@@ -33,7 +35,7 @@ class Callers : public ::testing::Test {
   // Loads from the given entry state and records every zoom frame; one key
   // answers the mission text.
   void load(int entryLevel, int entryZoom) {
-    watchWaits(
+    runKeyScript({KEY_SPACE},
         [this](WaitKind kind) {
           if (kind == WaitKind::Delay) {
             frames.push_back({roomAreaEmpty(), barShows(kLoading)});
@@ -42,8 +44,7 @@ class Callers : public ::testing::Test {
           } else if (kind == WaitKind::Key) {
             missionWaits++;
           }
-        },
-        {KEY_SPACE});
+        });
     level = entryLevel;
     zoomcheck = entryZoom;
     loadlevel();
@@ -95,14 +96,13 @@ TEST_F(Callers, NextRoomAfterAMissionShrinksTheOldRoomAndGrowsTheNewOne) {
   OwnedBitmap newRoomFrame1(create_bitmap(kRoomW, kRoomH));
   clear_to_color(newRoomFrame1.get(), kColourBlack);
   stretch_sprite(newRoomFrame1.get(), gameBitmap(roomPictureObject(3)), 6, 4, 618, 411);
-  watchWaits(
+  runKeyScript({KEY_SPACE},
       [&](WaitKind kind) {
         if (kind != WaitKind::Delay) return;
         if (delays == 0) firstFrameIsOldRoom = roomAreaShows(oldRoom.get());
         if (delays == 99) lastFrameIsNewRoom = roomAreaShows(newRoomFrame1.get());
         delays++;
-      },
-      {KEY_SPACE});
+      });
   zoomcheck = 1;
 
   loadlevel();
@@ -150,14 +150,13 @@ TEST_F(Callers, KeysPressedDuringTheZoomsAndTheFallAreDropped) {
 
     int missionKeyWaits = 0;
     long retrace = 0;
-    watchWaits(
+    runKeyScript({KEY_SPACE},
         [&](WaitKind kind) {
           const bool zoomFrame = kind == WaitKind::Delay;
           const bool fallFrame = kind == WaitKind::Retrace && ++retrace < retraces;
           if ((zoomFrame || fallFrame) && !keypressed()) pressKey(KEY_LEFT, 0);
           if (kind == WaitKind::Key) missionKeyWaits++;
-        },
-        {KEY_SPACE});
+        });
     level = entry;
     zoomcheck = 1;
 
@@ -165,7 +164,7 @@ TEST_F(Callers, KeysPressedDuringTheZoomsAndTheFallAreDropped) {
 
     EXPECT_EQ(retrace, retraces) << "the second load drew as many frames";
     EXPECT_EQ(missionKeyWaits, 1) << "the mission text waited for a fresh key";
-    EXPECT_EQ(scriptedKeysLeft(), 0u);
+    EXPECT_EQ(keysLeft(), 0u);
   }
 }
 

@@ -6,8 +6,10 @@
 #include <string>
 
 #include "globals.h"
-#include "support/harness.h"
-#include "support/levels_probe.h"
+#include "support/in_process/harness.h"
+#include "support/in_process/key_script.h"
+#include "support/in_process/levels_probe.h"
+#include "support/in_process/screen_probe.h"
 
 namespace {
 
@@ -60,13 +62,12 @@ TEST_P(RoomTable, PutsTheRoomInPlayWithItsStartAndDropsTheCowOntoTheFloor) {
   const RoomCase& c = GetParam();
   bool missionShown = false;
   int keyWaits = 0;
-  watchWaits(
+  runKeyScript({KEY_SPACE},
       [&](WaitKind kind) {
         if (kind != WaitKind::Key) return;
         keyWaits++;
         missionShown = barShows(c.mission);
-      },
-      {KEY_SPACE});
+      });
   level = c.entryLevel;
   zoomcheck = 0;
 
@@ -89,7 +90,7 @@ TEST_P(RoomTable, PutsTheRoomInPlayWithItsStartAndDropsTheCowOntoTheFloor) {
   EXPECT_EQ(keyWaits, 1);
   EXPECT_TRUE(missionShown) << "the mission text waits for the key";
   EXPECT_TRUE(barIsEmpty()) << "the key clears the mission text";
-  EXPECT_EQ(scriptedKeysLeft(), 0u);
+  EXPECT_EQ(keysLeft(), 0u);
 
   // Only the final room brings a tune of its own.
   EXPECT_EQ(midi_pos >= 0, c.ownTune) << "midi_pos " << midi_pos;

@@ -12,7 +12,7 @@
 
 #include "globals.h"
 #include "platform/waits.h"
-#include "support/harness.h"
+#include "support/in_process/harness.h"
 
 namespace {
 
@@ -65,7 +65,7 @@ TEST(MemorySession, UnderValgrindNothingIsMisusedOrLost) {
   const std::string log = makeTempDir() + "/memcheck.txt";
   const std::string command = std::string(kInsideValgrind) +
                               "=1 valgrind --tool=memcheck --leak-check=full "
-                              "--suppressions=" HERDTREK_SOURCE_DIR "/tests/support/valgrind.supp "
+                              "--suppressions=" HERDTREK_SOURCE_DIR "/tests/support/in_process/valgrind.supp "
                               "--errors-for-leak-kinds=definite --error-exitcode=3 "
                               "--log-file=" + log + " /proc/" + std::to_string(getpid()) +
                               "/exe --gtest_filter=MemorySession.* 2>&1";

@@ -8,8 +8,10 @@
 #include <vector>
 
 #include "globals.h"
-#include "support/harness.h"
-#include "support/levels_probe.h"
+#include "support/in_process/harness.h"
+#include "support/in_process/key_script.h"
+#include "support/in_process/levels_probe.h"
+#include "support/in_process/screen_probe.h"
 
 namespace {
 
@@ -43,17 +45,16 @@ struct Moment {
 // Completes the mission of `room`, entered silently first, and records the
 // key waits and millisecond waits on the way.
 std::vector<Moment> completeRoom(int room, const char* message, const char* nextMission,
-                                 std::deque<int> keys) {
+                                 Keys keys) {
   loadGame();
   enterRoom(room);
   set_volume(gamevols, gamevolm);
   std::vector<Moment> moments;
-  watchWaits(
+  runKeyScript(std::move(keys),
       [&](WaitKind kind) {
         if (kind == WaitKind::Retrace) return;
         moments.push_back({kind, currentVolumes(), barShows(message), barShows(nextMission)});
-      },
-      std::move(keys));
+      });
   missioncomplete();
   return moments;
 }
@@ -93,7 +94,7 @@ TEST_P(MissionComplete, SoundThenMessageThenTheNextRoomAndItsMission) {
   EXPECT_EQ(level, f.room + 1);
   EXPECT_EQ(zoomcheck, 0);
   EXPECT_EQ(gamecomplete, 0);
-  EXPECT_EQ(scriptedKeysLeft(), 0u);
+  EXPECT_EQ(keysLeft(), 0u);
 }
 
 INSTANTIATE_TEST_SUITE_P(RoomsOneToFive, MissionComplete, ::testing::ValuesIn(kMissions),

@@ -11,9 +11,11 @@
 #include <string>
 
 #include "globals.h"
-#include "support/audio_probe.h"
-#include "support/harness.h"
-#include "support/levels_probe.h"
+#include "support/in_process/audio_probe.h"
+#include "support/in_process/harness.h"
+#include "support/in_process/key_script.h"
+#include "support/in_process/levels_probe.h"
+#include "support/in_process/screen_probe.h"
 
 namespace {
 
@@ -38,13 +40,12 @@ GoalSound completeRoom(int room) {
   enterRoom(room);
   GoalSound heard;
   bool first = true;
-  watchWaits(
+  runKeyScript({KEY_SPACE, KEY_SPACE},
       [&](WaitKind kind) {
         if (kind != WaitKind::Delay || !first) return;
         first = false;
         heard = {playing(muu), playing(moof)};
-      },
-      {KEY_SPACE, KEY_SPACE});
+      });
   missioncomplete();
   return heard;
 }
@@ -73,7 +74,7 @@ TEST(RealSoundChild, FinalRoomEndsWithTheMoofAndTheEndingWithTheCry) {
   bool cryBefore = true, cryAfter = false;
   int delays = 0;
   long frame = -1;  // scroll frames are counted by their retraces
-  watchWaits(
+  runKeyScript({KEY_SPACE},
       [&](WaitKind kind) {
         if (kind == WaitKind::Delay && delays++ == 0) {
           moofAtTheGoal = playing(moof);
@@ -83,8 +84,7 @@ TEST(RealSoundChild, FinalRoomEndsWithTheMoofAndTheEndingWithTheCry) {
         frame++;
         if (frame == 310) cryBefore = playing(psychomuu);
         if (frame == 311) cryAfter = playing(psychomuu);
-      },
-      {KEY_SPACE});
+      });
   missioncomplete();
 
   EXPECT_TRUE(moofAtTheGoal);

@@ -17,8 +17,8 @@
 #include <vector>
 
 #include "globals.h"
-#include "support/audio_probe.h"
-#include "support/harness.h"
+#include "support/in_process/audio_probe.h"
+#include "support/in_process/harness.h"
 
 namespace {
 

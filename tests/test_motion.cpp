@@ -8,8 +8,9 @@
 #include <vector>
 
 #include "globals.h"
-#include "support/harness.h"
-#include "support/physics_fixture.h"
+#include "support/in_process/harness.h"
+#include "support/in_process/key_script.h"
+#include "support/fixtures/physics_fixture.h"
 
 namespace {
 
@@ -30,12 +31,9 @@ class Motion : public ::testing::Test {
     startinglevel = 0;
     gravity = 2;
     gravityh = 1;
-    wormx = kX;
-    wormy = kY;
-    wormFrame = 1;
+    placeCow(kX, kY, kHeadingRight);
     dummyDir = dummyOld = 'r';
     wormSpeed = 1;
-    wormHeading = wormHeadingold = kHeadingRight;
     clear_to_color(screen, kColourBlack);
   }
   static void floor(int x1 = 0, int x2 = kRoomW - 1) { paint(x1, kFloorRow, x2, kFloorRow + 2, kMapSolid); }
@@ -131,7 +129,7 @@ TEST_F(Motion, JumpSaysItsMessagesAndWalksOnAfterLanding) {
   dummyDir = 'u';
   dummyOld = 'r';
   std::vector<std::string> said;
-  observeWaits([&](WaitKind kind) {
+  runKeyScript({}, Unscripted::Space, [&](WaitKind kind) {
     if (kind != WaitKind::Retrace) return;
     for (const char* text : {"muu!!", "roaming"})
       if (barShows(text) && (said.empty() || said.back() != text)) said.push_back(text);
@@ -171,7 +169,7 @@ TEST_F(Motion, FallsOffAnEdgeOntoLavaAndTheRoomStartsOver) {
   paint(0, kFloorRow + 30, kRoomW - 1, kFloorRow + 32, kMapLava);
   std::vector<int> pictures;
   bool lavaSaid = false;
-  observeWaits([&](WaitKind kind) {
+  runKeyScript({}, Unscripted::Space, [&](WaitKind kind) {
     if (kind == WaitKind::Delay && wormy == kY + 30) {
       pictures.push_back(cowAt(gameroom, wormx, wormy).body);
       lavaSaid = lavaSaid || barShows("lava!!!");
@@ -188,7 +186,7 @@ TEST_F(Motion, DrownsInWaterAndTheRoomStartsOver) {
   paint(kRight + 1, kFloorRow, kRight + 1, kFloorRow, kMapWater);
   bool blub = false;
   SeenCow drowned = {0, 0};
-  observeWaits([&](WaitKind kind) {
+  runKeyScript({}, Unscripted::Space, [&](WaitKind kind) {
     if (kind == WaitKind::Key && !blub) {
       blub = barShows("muuhuu *blub*");
       drowned = cowAt(screen, wormx + kRoomScreenX, wormy + kRoomScreenY);
@@ -208,7 +206,7 @@ TEST_F(Motion, JumpIntoWaterDrownsAtOnce) {
   dummyDir = 'u';
   bool blub = false;
   int yAtMessage = 0;
-  observeWaits([&](WaitKind kind) {
+  runKeyScript({}, Unscripted::Space, [&](WaitKind kind) {
     if (kind == WaitKind::Key && !blub) {
       blub = barShows("muuhuu *blub*");
       yAtMessage = wormy;
@@ -224,7 +222,7 @@ TEST_F(Motion, MineWhileWalking) {
   floor();
   paint(kRight + 1, kFloorRow, kRight + 1, kFloorRow, kMapMine);
   bool boom = false;
-  observeWaits([&](WaitKind kind) {
+  runKeyScript({}, Unscripted::Space, [&](WaitKind kind) {
     if (kind == WaitKind::Retrace && !boom) boom = barShows("*BOOM*");
   });
   moveWorm();
@@ -237,7 +235,7 @@ TEST_F(Motion, IceWhileWalking) {
   paint(kX, kFloorRow, kX, kFloorRow, kMapIce);
   bool said = false;
   int pictures = 0;
-  observeWaits([&](WaitKind kind) {
+  runKeyScript({}, Unscripted::Space, [&](WaitKind kind) {
     if (kind != WaitKind::Delay) return;
     said = said || barShows("freezing ice!!!");
     pictures += cowAt(gameroom, kX, kY).body == kIceBody + pictures;

@@ -6,7 +6,8 @@
 
 #include "globals.h"
 #include "platform/waits.h"
-#include "support/harness.h"
+#include "support/in_process/harness.h"
+#include "support/in_process/key_script.h"
 
 namespace {
 
@@ -21,9 +22,8 @@ TEST(RealRooms, TheCowStaysInsideEveryRoom) {
   loadGame();
   for (int room = 1; room <= kRooms; ++room) {
     bool inside = true;
-    useInstantWaits([&](WaitKind kind) {
+    runKeyScript({}, Unscripted::Space, [&](WaitKind kind) {
       if (kind == WaitKind::Retrace) inside = inside && insideTheMap();
-      if (kind == WaitKind::Key && !keypressed()) pressKey(KEY_SPACE, ' ');
     });
     level = room - 1;
     startinglevel = 0;

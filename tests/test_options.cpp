@@ -4,8 +4,9 @@
 #include <gtest/gtest.h>
 
 #include "globals.h"
-#include "support/harness.h"
-#include "support/physics_fixture.h"
+#include "support/in_process/harness.h"
+#include "support/in_process/key_script.h"
+#include "support/fixtures/physics_fixture.h"
 
 namespace {
 
@@ -23,7 +24,7 @@ TEST_F(Options, PauseWaitsForAKeyAndUsesItUp) {
   startinglevel = 0;
   dummyDir = 's';
   bool paused = false;
-  observeWaits([&](WaitKind kind) {
+  runKeyScript({}, Unscripted::Space, [&](WaitKind kind) {
     if (kind == WaitKind::Key) paused = barShows("paused");
   });
   options();
@@ -54,7 +55,7 @@ TEST_F(Options, HelpPictureOnTheTitleScreenLeavesTheKeyWaiting) {
   clear_to_color(roomlayout, 78);
   bool titleWord = false;
   int helpOnScreen = -1;
-  observeWaits([&](WaitKind kind) {
+  runKeyScript({}, Unscripted::Space, [&](WaitKind kind) {
     if (kind != WaitKind::Key) return;
     titleWord = barShows("herdTrek");
     helpOnScreen = roomPixelOnScreen(kRoomW / 2, kRoomH / 2);
@@ -76,7 +77,7 @@ TEST_F(Options, HelpDuringPlayShowsTwoLinesAndUsesTheKey) {
   startinglevel = 3;
   dummyDir = 'h';
   bool upper = false, lower = false;
-  observeWaits([&](WaitKind kind) {
+  runKeyScript({}, Unscripted::Space, [&](WaitKind kind) {
     if (kind != WaitKind::Key) return;
     upper = barShows("[f2] = new game, [f4] = enter password, [pause] = pause, [esc] = quit",
                      kBarUpperCentre);
@@ -97,7 +98,7 @@ TEST_F(Options, MissionReminder) {
   startinglevel = 0;
   dummyDir = 'm';
   bool mission = false;
-  observeWaits([&](WaitKind kind) {
+  runKeyScript({}, Unscripted::Space, [&](WaitKind kind) {
     if (kind == WaitKind::Key) mission = barShows("mission3 (haybales) - get to the tower");
   });
   options();

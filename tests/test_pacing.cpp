@@ -4,14 +4,14 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
-#include <deque>
 #include <ostream>
 #include <vector>
 
 #include "globals.h"
 #include "platform/waits.h"
-#include "support/harness.h"
-#include "support/physics_fixture.h"
+#include "support/in_process/harness.h"
+#include "support/in_process/key_script.h"
+#include "support/fixtures/physics_fixture.h"
 
 namespace {
 
@@ -47,13 +47,13 @@ void recordDelay(WaitKind kind) {
 }
 
 // The real game's files, every delay recorded, key waits answered from `keys`.
-void loadGameRecording(std::deque<int> keys) {
+void loadGameRecording(Keys keys) {
   loadGame();
   delaysSeen.clear();
-  scriptKeys(std::move(keys), recordDelay);
+  runKeyScript(std::move(keys), recordDelay);
 }
 
-std::deque<int> spaces(int count) { return std::deque<int>(count, KEY_SPACE); }
+Keys spaces(int count) { return Keys(count, KEY_SPACE); }
 
 TEST(Pacing, EachFlipBookPictureStandsSeventyFiveMilliseconds) {
   struct PacedBook {
@@ -67,7 +67,7 @@ TEST(Pacing, EachFlipBookPictureStandsSeventyFiveMilliseconds) {
   for (const PacedBook& book : {PacedBook{"lava", cow_lava, 5}, PacedBook{"ice", cow_ice, 8}}) {
     level = 1;
     delaysSeen.clear();
-    observeWaits(recordDelay);
+    runKeyScript({}, Unscripted::Space, recordDelay);
     book.sequence();
     EXPECT_EQ(delayRuns(), (Runs{{75, book.pictures}})) << book.name;
   }
@@ -82,7 +82,7 @@ TEST(Pacing, ZoomFramesStandTenMillisecondsEach) {
 
 TEST(Pacing, PasswordVerdictStandsOneSecond) {
   for (const char* entry : {"barnyard", "wrongpwd"}) {
-    std::deque<int> keys;
+    Keys keys;
     for (const char* c = entry; *c; c++) keys.push_back(c[0] >= 'a' ? KEY_A + (c[0] - 'a') : KEY_0);
     keys.push_back(KEY_ENTER);
     loadGameRecording(keys);

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "support/harness.h"
+#include "support/in_process/harness.h"
 
 namespace {
 

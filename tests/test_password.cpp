@@ -8,15 +8,16 @@
 
 #include "globals.h"
 #include "platform/waits.h"
-#include "support/front_script.h"
-#include "support/harness.h"
+#include "support/in_process/key_script.h"
+#include "support/in_process/harness.h"
+#include "support/in_process/screen_probe.h"
 
 namespace {
 
 constexpr int kTitlePasses = 3;
 
 
-Keys quitOnTitle() { return {{KEY_ESC, kTitlePasses}, {KEY_Y}}; }
+Keys quitOnTitle() { return {{KEY_ESC, afterRetraces(kTitlePasses)}, {KEY_Y}}; }
 
 using Password = GameTest;
 
@@ -30,16 +31,16 @@ class RoomPasswords : public Password, public ::testing::WithParamInterface<Room
 TEST_P(RoomPasswords, StartsAGameInItsRoom) {
   const RoomPassword& p = GetParam();
   bool started = false;
-  Keys keys = Keys{{KEY_F4, kTitlePasses}} + typed(p.text) +
-              Keys{{KEY_ENTER, 0, [&] { EXPECT_TRUE(barShows(p.text)); }},
-                   {KEY_ENTER, 0, [&] {  // the room's mission text
+  Keys keys = Keys{{KEY_F4, afterRetraces(kTitlePasses)}} + typed(p.text) +
+              Keys{{KEY_ENTER, kAtKeyWait, [&] { EXPECT_TRUE(barShows(p.text)); }},
+                   {KEY_ENTER, kAtKeyWait, [&] {  // the room's mission text
                       started = true;
                       EXPECT_EQ(level, p.room);
                       EXPECT_EQ(startinglevel, p.room - 1);
                       EXPECT_GE(midi_pos, 0) << "a tune plays";
                     }},
-                   {KEY_ESC, 2},
-                   {KEY_Y, 0, [] { EXPECT_EQ(level, GetParam().room) << "still in the room"; }}} +
+                   {KEY_ESC, afterRetraces(2)},
+                   {KEY_Y, kAtKeyWait, [] { EXPECT_EQ(level, GetParam().room) << "still in the room"; }}} +
               quitOnTitle();
   play(keys);
   EXPECT_TRUE(started);
@@ -59,20 +60,20 @@ struct Refused {
 
 Keys withCapitalAtEnd() {
   Keys keys = typed("barnyar");
-  keys.push_back({KEY_D, 0, {}, 'D'});
+  keys.push_back({KEY_D, kAtKeyWait, {}, 'D'});
   return keys;
 }
 
-Keys withArrow() { return typed("barn") + Keys{{KEY_LEFT, 0, {}, 0}} + typed("ard"); }
+Keys withArrow() { return typed("barn") + Keys{{KEY_LEFT, kAtKeyWait, {}, 0}} + typed("ard"); }
 
 class RefusedEntry : public Password, public ::testing::WithParamInterface<Refused> {};
 
 TEST_P(RefusedEntry, SaysIncorrectAndTheTitleScreenGoesOn) {
   const Refused& r = GetParam();
   bool lookedBack = false;
-  Keys keys = Keys{{KEY_F4, kTitlePasses}} + r.entry +
-              Keys{{KEY_ENTER, 0, [&] { EXPECT_TRUE(barShows(r.shown)); }},
-                   {KEY_ESC, kTitlePasses, [&] {
+  Keys keys = Keys{{KEY_F4, afterRetraces(kTitlePasses)}} + r.entry +
+              Keys{{KEY_ENTER, kAtKeyWait, [&] { EXPECT_TRUE(barShows(r.shown)); }},
+                   {KEY_ESC, afterRetraces(kTitlePasses), [&] {
                       lookedBack = true;
                       EXPECT_TRUE(barShows("password incorrect"));
                       EXPECT_EQ(level, 0);
@@ -95,9 +96,9 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(Password, TheJokeShowsItsPictureAndMessageThenIsIncorrect) {
   bool sawJoke = false, sawVerdict = false;
-  Keys keys = Keys{{KEY_F4, kTitlePasses}} + typed("skeptic9") +
+  Keys keys = Keys{{KEY_F4, afterRetraces(kTitlePasses)}} + typed("skeptic9") +
               Keys{{KEY_ENTER},
-                   {KEY_SPACE, 0, [&] {
+                   {KEY_SPACE, kAtKeyWait, [&] {
                       sawJoke = true;
                       EXPECT_TRUE(barShows("I belive we have an X-Files fanatic here!"));
                       BITMAP* expected = create_bitmap(kRoomW, kRoomH);
@@ -106,7 +107,7 @@ TEST_F(Password, TheJokeShowsItsPictureAndMessageThenIsIncorrect) {
                       EXPECT_TRUE(roomAreaShows(expected)) << "the joke picture in the room area";
                       destroy_bitmap(expected);
                     }},
-                   {KEY_ESC, 1, [&] {
+                   {KEY_ESC, afterRetraces(1), [&] {
                       sawVerdict = true;
                       EXPECT_TRUE(barShows("password incorrect"));
                       EXPECT_EQ(level, 0);

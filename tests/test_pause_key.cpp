@@ -6,9 +6,9 @@
 
 #include <string>
 
-#include "support/game_process.h"
-#include "support/harness.h"
-#include "support/window_capture.h"
+#include "support/real_run/game_process.h"
+#include "support/in_process/harness.h"
+#include "support/real_run/window_capture.h"
 
 namespace {
 
@@ -32,6 +32,18 @@ bool comesToAStand(const std::string& display, const std::string& window) {
   for (int look = 0; look < kLooks; look++)
     if (standsStill(display, window)) return true;
   return false;
+}
+
+// From the title into room 1 with the cow walking: F2, the zoom and the fall,
+// then space for the mission text.
+void walkInRoomOne(const std::string& d, const std::string& window) {
+  ASSERT_TRUE(reachesTheTitle(d, window));
+  typeKeys(d, window, {"F2"});
+  sleepFor(kZoomAndFallSeconds);
+  ASSERT_TRUE(comesToAStand(d, window)) << "room 1's mission text never waited";
+  typeKeys(d, window, {"space"});  // the cow walks
+  sleepFor(0.5);
+  ASSERT_FALSE(standsStill(d, window)) << "the cow walks before any Pause";
 }
 
 struct Script {
@@ -63,25 +75,11 @@ void playWith(Script& s, Body script) {
   EXPECT_EQ(run.exitStatus, 0) << run.out << run.err;
 }
 
-// From the title into room 1, past its mission text, with the cow walking.
-bool walksInRoomOne(const Script& s) {
-  const std::string& d = s.display.name();
-  if (!reachesTheTitle(d, s.window)) return false;
-  typeKeys(d, s.window, {"F2"});
-  sleepFor(kZoomAndFallSeconds);
-  EXPECT_TRUE(comesToAStand(d, s.window)) << "room 1's mission text never waited";
-  typeKeys(d, s.window, {"space"});  // the cow walks
-  sleepFor(0.5);
-  const bool walking = !standsStill(d, s.window);
-  EXPECT_TRUE(walking) << "the cow walks before any Pause";
-  return walking;
-}
-
 TEST(PauseKey, EveryPressInPlayPausesOrGoesOn) {
   Script s;
   playWith(s, [&] {
     const std::string& d = s.display.name();
-    ASSERT_TRUE(walksInRoomOne(s));
+    ASSERT_NO_FATAL_FAILURE(walkInRoomOne(d, s.window));
     for (int press = 1; press <= kPresses; press++) {
       typeKeys(d, s.window, {"Pause"});
       sleepFor(0.4);
@@ -98,7 +96,7 @@ TEST(PauseKey, AHeldPauseIsOnePress) {
   Script s;
   playWith(s, [&] {
     const std::string& d = s.display.name();
-    ASSERT_TRUE(walksInRoomOne(s));
+    ASSERT_NO_FATAL_FAILURE(walkInRoomOne(d, s.window));
     runCommand("DISPLAY=" + d + " xdotool windowfocus --sync " + s.window + " keydown Pause sleep " +
                std::to_string(kHeldSeconds) + " keyup Pause >/dev/null 2>&1");
     sleepFor(0.4);

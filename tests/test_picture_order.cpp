@@ -12,8 +12,10 @@
 
 #include "globals.h"
 #include "platform/waits.h"
-#include "support/harness.h"
-#include "support/levels_probe.h"
+#include "support/in_process/harness.h"
+#include "support/in_process/key_script.h"
+#include "support/in_process/levels_probe.h"
+#include "support/in_process/screen_probe.h"
 
 namespace {
 
@@ -111,7 +113,7 @@ TEST_F(PictureOrder, FlipBooksShowTheirPicturesInOrder) {
     wormHeading = wormHeadingold = kHeadingRight;
     std::vector<std::string> shown;
     const int x = wormx, y = wormy;
-    scriptKeys({KEY_SPACE, KEY_SPACE}, [&](WaitKind kind) {
+    runKeyScript({KEY_SPACE, KEY_SPACE}, [&](WaitKind kind) {
       if (kind == WaitKind::Delay && wormx == x && wormy == y) shown.push_back(namesShown(gameroom));
     });
     book.sequence();

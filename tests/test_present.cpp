@@ -7,8 +7,8 @@
 
 #include "globals.h"
 #include "platform/display.h"
-#include "support/harness.h"
-#include "support/room_play.h"
+#include "support/in_process/harness.h"
+#include "support/in_process/room_play.h"
 
 namespace {
 

@@ -8,8 +8,8 @@
 
 #include "globals.h"
 #include "platform/waits.h"
-#include "support/front_script.h"
-#include "support/harness.h"
+#include "support/in_process/key_script.h"
+#include "support/in_process/harness.h"
 
 namespace {
 
@@ -24,7 +24,7 @@ TEST_F(QuitGame, ReleasesTheGamesResourcesAndKeepsTheSoundFiles) {
   DATAFILE* sfx = game_sfxdat;
   BITMAP* keptHelp = rbuffer;
   BITMAP* keptZoom = roombuffer;
-  play(Keys{{KEY_ESC, kTitlePasses}, {KEY_Y}});
+  play(Keys{{KEY_ESC, afterRetraces(kTitlePasses)}, {KEY_Y}});
 
   for (BITMAP* gone : {gameroom, boundaries, roomlayout, cow, intro01, intro06})
     EXPECT_EQ(gone, nullptr) << "a released bitmap is not left to be drawn with";
@@ -52,7 +52,7 @@ TEST_F(QuitGame, ReleasesTheGamesResourcesAndKeepsTheSoundFiles) {
 // closed; then the program ends with what the game keeps to the end.
 using QuitChild = QuitGame;
 TEST_F(QuitChild, DISABLED_AGamePlayedAndTheTitleScreenQuit) {
-  play(Keys{{KEY_F2, kTitlePasses}, {KEY_ENTER}, {KEY_ESC, 5}, {KEY_Y}, {KEY_ESC, kTitlePasses},
+  play(Keys{{KEY_F2, afterRetraces(kTitlePasses)}, {KEY_ENTER}, {KEY_ESC, afterRetraces(5)}, {KEY_Y}, {KEY_ESC, afterRetraces(kTitlePasses)},
             {KEY_Y}});
 }
 
@@ -97,13 +97,13 @@ TEST_F(QuitGame, UnderALeakCheckerNothingIsFreedTwiceUsedAfterOrLost) {
   if (kAddressSanitizer) {
     // This build checks every access itself and reports leaks at exit.
     EXPECT_EQ(runCommand("ASAN_OPTIONS=detect_leaks=1 LSAN_OPTIONS=suppressions=" HERDTREK_SOURCE_DIR
-                         "/tests/support/lsan.supp " + childCommand(), &out), 0) << out;
+                         "/tests/support/in_process/lsan.supp " + childCommand(), &out), 0) << out;
     return;
   }
   if (runCommand("valgrind --version") != 0) GTEST_SKIP() << "valgrind is not installed";
   const int status = runCommand(
       "valgrind --leak-check=full --show-leak-kinds=definite,indirect "
-      "--suppressions=" HERDTREK_SOURCE_DIR "/tests/support/valgrind.supp "
+      "--suppressions=" HERDTREK_SOURCE_DIR "/tests/support/in_process/valgrind.supp "
       "--errors-for-leak-kinds=definite,indirect --error-exitcode=99 " + childCommand(), &out);
   EXPECT_EQ(status, 0) << out;
   EXPECT_NE(out.find("[  PASSED  ] 1 test."), std::string::npos) << out;

@@ -7,7 +7,7 @@
 #include <fstream>
 #include <string>
 
-#include "support/harness.h"
+#include "support/in_process/harness.h"
 
 namespace {
 

@@ -13,8 +13,8 @@
 #include <vector>
 
 #include "globals.h"
-#include "support/harness.h"
-#include "support/room_looks.h"
+#include "support/in_process/harness.h"
+#include "support/in_process/room_looks.h"
 
 namespace {
 

@@ -12,8 +12,8 @@
 #include <vector>
 
 #include "globals.h"
-#include "support/harness.h"
-#include "support/room_play.h"
+#include "support/in_process/harness.h"
+#include "support/in_process/room_play.h"
 
 namespace {
 

@@ -10,9 +10,9 @@
 #include <vector>
 
 #include "globals.h"
-#include "support/harness.h"
-#include "support/room_looks.h"
-#include "support/room_play.h"
+#include "support/in_process/harness.h"
+#include "support/in_process/room_looks.h"
+#include "support/in_process/room_play.h"
 
 namespace {
 

@@ -10,8 +10,9 @@
 #include "datafiles/room_maps.h"
 #include "globals.h"
 #include "rooms.h"
-#include "support/harness.h"
-#include "support/physics_fixture.h"
+#include "support/in_process/harness.h"
+#include "support/in_process/key_script.h"
+#include "support/fixtures/physics_fixture.h"
 
 namespace {
 
@@ -111,7 +112,7 @@ class RoomMap : public ::testing::TestWithParam<MapCase> {
     zoomcheck = 0;
     loadlevel();
     int keyWaits = 0;
-    observeWaits([&](WaitKind kind) { keyWaits += kind == WaitKind::Key; });
+    runKeyScript({}, Unscripted::Space, [&](WaitKind kind) { keyWaits += kind == WaitKind::Key; });
     const int startX = wormx;
     for (int step = 0; step < kSteps && keyWaits == 0; step++) {
       moveWorm();
@@ -161,7 +162,7 @@ TEST(RoomMapFault, AStandingStartIsJudgedByTheStepOfTheFirstArrowKey) {
   zoomcheck = 0;
   loadlevel();
   int keyWaits = 0;
-  observeWaits([&](WaitKind kind) { keyWaits += kind == WaitKind::Key; });
+  runKeyScript({}, Unscripted::Space, [&](WaitKind kind) { keyWaits += kind == WaitKind::Key; });
   moveWorm();
   EXPECT_EQ(keyWaits, 0) << "the cow stands until a key";
   pressKey(KEY_RIGHT);

@@ -8,8 +8,8 @@
 #include <string>
 
 #include "globals.h"
-#include "support/harness.h"
-#include "support/room_play.h"
+#include "support/in_process/harness.h"
+#include "support/in_process/room_play.h"
 
 namespace {
 

@@ -7,8 +7,8 @@
 #include <string>
 
 #include "globals.h"
-#include "support/game_process.h"
-#include "support/harness.h"
+#include "support/real_run/game_process.h"
+#include "support/in_process/harness.h"
 
 namespace {
 

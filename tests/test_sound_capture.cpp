@@ -11,9 +11,10 @@
 #include <thread>
 
 #include "globals.h"
-#include "support/audio_probe.h"
-#include "support/game_process.h"
-#include "support/harness.h"
+#include "support/in_process/audio_probe.h"
+#include "support/real_run/game_process.h"
+#include "support/in_process/harness.h"
+#include "support/in_process/key_script.h"
 
 namespace {
 
@@ -73,7 +74,7 @@ TEST(OpeningSound, TheFlyingCowWhooshesThenTheTitleTunePlays) {
 TEST(CapturedChild, FinishRoomOne) {
   if (!inCapturedChild()) GTEST_SKIP() << "only inside MissionSound";
   loadGame();
-  scriptKeys({KEY_SPACE, KEY_SPACE, KEY_SPACE, KEY_SPACE});
+  runKeyScript({KEY_SPACE, KEY_SPACE, KEY_SPACE, KEY_SPACE});
   level = 0;
   zoomcheck = 0;
   loadlevel();

@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "support/audio_probe.h"
-#include "support/harness.h"
+#include "support/in_process/audio_probe.h"
+#include "support/in_process/harness.h"
 
 namespace {
 

@@ -12,9 +12,9 @@
 #include <string>
 #include <thread>
 
-#include "support/audio_probe.h"
-#include "support/harness.h"
-#include "support/midi_score.h"
+#include "support/in_process/audio_probe.h"
+#include "support/in_process/harness.h"
+#include "support/in_process/midi_score.h"
 
 namespace {
 

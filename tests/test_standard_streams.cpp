@@ -11,8 +11,8 @@
 #include <fstream>
 #include <string>
 
-#include "support/game_process.h"
-#include "support/harness.h"
+#include "support/real_run/game_process.h"
+#include "support/in_process/harness.h"
 
 namespace {
 

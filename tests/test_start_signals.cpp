@@ -15,7 +15,7 @@
 #include <thread>
 #include <vector>
 
-#include "support/game_process.h"
+#include "support/real_run/game_process.h"
 
 namespace {
 

@@ -6,8 +6,9 @@
 #include <string>
 
 #include "globals.h"
-#include "support/harness.h"
-#include "support/physics_fixture.h"
+#include "support/in_process/harness.h"
+#include "support/in_process/key_script.h"
+#include "support/fixtures/physics_fixture.h"
 
 namespace {
 
@@ -36,7 +37,7 @@ constexpr BarArea kField = {kFieldX1, kUpperY1, kFieldX2, kLowerY2};
 class StatusBar : public ::testing::Test {
  protected:
   void SetUp() override {
-    observeWaits({});
+    runKeyScript({}, Unscripted::Space);
     clear_to_color(screen, kColourBlack);
     rect(screen, 4, 4, 634, 25, kColourFrame);
     fillField();
@@ -166,7 +167,7 @@ TEST_F(StatusBar, HaltTwoLeavesTheKey) {
 
 TEST_F(StatusBar, HaltWaitsBeforeErasing) {
   int inkWhileWaiting = -1;
-  observeWaits([&](WaitKind kind) {
+  runKeyScript({}, Unscripted::Space, [&](WaitKind kind) {
     if (kind == WaitKind::Key) inkWhileWaiting = countIn(kField, kColourMessage);
   });
   statusbar(kText, 5, 3, 1);
@@ -180,20 +181,20 @@ TEST_F(StatusBar, HaltThreeReadsCommandsUntilEnter) {
   dummyOld = 'r';
   wormSpeed = 2;
   wormHeading = wormHeadingold = kHeadingRight;
-  scriptKeys({KEY_LEFT, KEY_Y, KEY_ENTER, KEY_A});
+  runKeyScript({KEY_LEFT, KEY_Y, KEY_ENTER, KEY_A});
   statusbar(kText, 5, 3, 3);
   EXPECT_EQ(dummyDir, 'e');
-  EXPECT_EQ(scriptedKeysLeft(), 1u) << "the key after Enter is not read";
+  EXPECT_EQ(keysLeft(), 1u) << "the key after Enter is not read";
   EXPECT_EQ(wormSpeed, 1) << "the left arrow braked the cow on the way";
   EXPECT_EQ(countIn(kField, kColourBlack), pixelsIn(kField));
 }
 
 TEST_F(StatusBar, HaltThreeWithNoKeyButEnter) {
   dummyDir = 'e';  // a previous Enter does not end the wait
-  scriptKeys({KEY_DOWN, KEY_ENTER});
+  runKeyScript({KEY_DOWN, KEY_ENTER});
   statusbar(kText, 5, 0, 3);
   EXPECT_EQ(dummyDir, 'e');
-  EXPECT_EQ(scriptedKeysLeft(), 0u);
+  EXPECT_EQ(keysLeft(), 0u);
   EXPECT_EQ(wormHeading, kHeadingDown);
 }
 

@@ -16,9 +16,9 @@
 #include <string>
 #include <vector>
 
-#include "support/game_process.h"
-#include "support/harness.h"
-#include "support/timed_run.h"
+#include "support/real_run/game_process.h"
+#include "support/in_process/harness.h"
+#include "support/real_run/timed_run.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 
 #include "globals.h"
 #include "platform/waits.h"
-#include "support/front_script.h"
+#include "support/in_process/screen_probe.h"
 
 namespace {
 

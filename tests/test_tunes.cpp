@@ -13,9 +13,9 @@
 #include <string>
 #include <vector>
 
-#include "support/audio_probe.h"
-#include "support/midi_score.h"
-#include "support/harness.h"
+#include "support/in_process/audio_probe.h"
+#include "support/in_process/midi_score.h"
+#include "support/in_process/harness.h"
 
 namespace {
 

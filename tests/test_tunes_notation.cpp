@@ -10,8 +10,8 @@
 #include <tuple>
 #include <vector>
 
-#include "support/harness.h"
-#include "support/midi_score.h"
+#include "support/in_process/harness.h"
+#include "support/in_process/midi_score.h"
 
 namespace {
 

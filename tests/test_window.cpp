@@ -11,9 +11,9 @@
 #include <vector>
 
 #include "globals.h"
-#include "support/game_process.h"
-#include "support/harness.h"
-#include "support/window_capture.h"
+#include "support/real_run/game_process.h"
+#include "support/in_process/harness.h"
+#include "support/real_run/window_capture.h"
 
 namespace {
 

@@ -6,8 +6,10 @@
 #include <vector>
 
 #include "globals.h"
-#include "support/harness.h"
-#include "support/levels_probe.h"
+#include "support/in_process/harness.h"
+#include "support/in_process/key_script.h"
+#include "support/in_process/levels_probe.h"
+#include "support/in_process/screen_probe.h"
 
 namespace {
 
@@ -23,7 +25,7 @@ class Zoom : public ::testing::Test {
     roombuffer = create_bitmap(kRoomW, kRoomH);
     roomlayout = solidBitmap(kRoomW, kRoomH, kPictureIndex);
     // Every frame is looked at where it is composed and where it is shown.
-    watchWaits([this](WaitKind kind) {
+    runKeyScript({},[this](WaitKind kind) {
       if (kind != WaitKind::Delay) return;
       frames.push_back(drawnBounds(roombuffer));
       shownAsComposed.push_back(roomAreaShows(roombuffer));
@@ -72,7 +74,7 @@ TEST_F(Zoom, FirstFrameOutIsTheRoomPictureUnscaledWithItsHolesKept) {
   bool firstMatches = false;
   bool holeStaysEmpty = true;
   int seen = 0;
-  watchWaits([&](WaitKind kind) {
+  runKeyScript({},[&](WaitKind kind) {
     if (kind != WaitKind::Delay) return;
     if (seen == 0) firstMatches = samePixels(roombuffer, roomlayout);
     // Frame 5 maps the hole to about (130..219, 110..154): its middle must be clear.

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "support/game_process.h"
+#include "support/real_run/game_process.h"
 
 struct TimedStep {
   double after;     // seconds after the step before (the first: after the window shows)

@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "support/game_process.h"
+#include "support/real_run/game_process.h"
 
 enum class RunEnd {
   Refused,  // exit status 1 after one console line naming the file

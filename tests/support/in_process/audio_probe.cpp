@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "support/audio_probe.h"
+#include "support/in_process/audio_probe.h"
 
 #include <algorithm>
 #include <cmath>
@@ -9,7 +9,7 @@
 
 #include <unistd.h>
 
-#include "support/harness.h"
+#include "support/in_process/harness.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "support/screen_probe.h"
+#include "support/in_process/screen_probe.h"
 
 struct Capture {
   int w = 0, h = 0;

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "support/harness.h"
+#include "support/in_process/harness.h"
 
 #include <gtest/gtest.h>
 
@@ -15,11 +15,6 @@
 #include <vector>
 
 #include "globals.h"
-#include "platform/waits.h"
-
-namespace {
-std::deque<int> scripted;
-}
 
 void loadGame() {
   ASSERT_EQ(chdir(HERDTREK_GAME_DIR), 0);
@@ -28,18 +23,6 @@ void loadGame() {
 }
 
 void pressKey(int scancode, int ascii) { simulate_keypress((scancode << 8) | ascii); }
-
-void scriptKeys(std::deque<int> scancodes, std::function<void(WaitKind)> onWait) {
-  scripted = std::move(scancodes);
-  useInstantWaits([onWait](WaitKind kind) {
-    if (onWait) onWait(kind);
-    if (kind != WaitKind::Key || scripted.empty() || keypressed()) return;
-    pressKey(scripted.front(), scancode_to_ascii(scripted.front()));
-    scripted.pop_front();
-  });
-}
-
-std::size_t scriptedKeysLeft() { return scripted.size(); }
 
 int runCommand(const std::string& command, std::string* output) {
   FILE* pipe = popen((command + " 2>&1").c_str(), "r");

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "support/damage_runs.h"
+#include "support/real_run/damage_runs.h"
 
 #include <chrono>
 #include <fstream>

@@ -6,7 +6,7 @@
 
 #include <string>
 
-#include "support/game_process.h"
+#include "support/real_run/game_process.h"
 
 // The "xbox" pad's controls, numbered as SDL numbers its own layout.
 namespace pad {

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "support/midi_score.h"
+#include "support/in_process/midi_score.h"
 
 #include <algorithm>
 

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "support/desktop_game.h"
+#include "support/real_run/desktop_game.h"
 
 #include <gtest/gtest.h>
 #include <signal.h>
@@ -9,8 +9,8 @@
 #include <thread>
 
 #include "globals.h"
-#include "support/harness.h"
-#include "support/screen_probe.h"
+#include "support/in_process/harness.h"
+#include "support/in_process/screen_probe.h"
 
 namespace {
 

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "support/window_capture.h"
+#include "support/real_run/window_capture.h"
 
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
@@ -10,8 +10,8 @@
 #include <sstream>
 #include <thread>
 
-#include "support/game_process.h"
-#include "support/harness.h"
+#include "support/real_run/game_process.h"
+#include "support/in_process/harness.h"
 
 namespace {
 

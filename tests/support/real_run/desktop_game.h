@@ -13,8 +13,8 @@
 #include <utility>
 #include <vector>
 
-#include "support/game_process.h"
-#include "support/window_capture.h"
+#include "support/real_run/game_process.h"
+#include "support/real_run/window_capture.h"
 
 struct Desktop {
   int w, h;

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "support/screen_probe.h"
+#include "support/in_process/screen_probe.h"
 
 namespace {
 

@@ -1,15 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // What every test program shares: the library running for real in a window
-// under Xvfb, the game's resource files, instant waits and scripted keys.
+// under Xvfb, the game's resource files, and the shell and files a test works with.
 #pragma once
 
 #include <allegro.h>
 
-#include <deque>
-#include <functional>
 #include <string>
 
-#include "platform/waits.h"
 
 // Loads game.dat, music.dat and sfx.dat from the game folder and creates the
 // work bitmaps, as start-up does. Fails the test when they cannot load.
@@ -17,13 +14,6 @@ void loadGame();
 
 // Queues one key as the keyboard would: scancode and character.
 void pressKey(int scancode, int ascii = 0);
-
-// Keys handed to the game one at a time, only when it waits for a key and
-// none is queued (a status-bar wait, a readkey). Every wait is first shown to
-// `onWait`, which may queue a key of its own. Keys left over at the end of a
-// test are simply dropped.
-void scriptKeys(std::deque<int> scancodes, std::function<void(WaitKind)> onWait = {});
-std::size_t scriptedKeysLeft();
 
 // Runs a shell command and returns its exit status; output goes to `output`.
 int runCommand(const std::string& command, std::string* output = nullptr);

@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "support/timed_run.h"
+#include "support/real_run/timed_run.h"
 
 #include <chrono>
 
-#include "support/window_capture.h"
+#include "support/real_run/window_capture.h"
 
 namespace {
 

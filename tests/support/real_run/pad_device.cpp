@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "support/pad_device.h"
+#include "support/real_run/pad_device.h"
 
 #include <SDL.h>
 #include <fcntl.h>
@@ -10,7 +10,7 @@
 #include <cstdlib>
 #include <thread>
 
-#include "support/fake_pad/pad_kinds.h"
+#include "support/real_run/fake_pad/pad_kinds.h"
 
 namespace {
 

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "support/installed_tree.h"
+#include "support/real_run/installed_tree.h"
 
 #include <dirent.h>
 #include <sys/stat.h>

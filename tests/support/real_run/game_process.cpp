@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "support/game_process.h"
+#include "support/real_run/game_process.h"
 
 // Xlib is reached through dlopen: the test programs do not link it, and the
 // close request needs only these few calls.
@@ -20,7 +20,7 @@
 #include <sstream>
 #include <thread>
 
-#include "support/harness.h"
+#include "support/in_process/harness.h"
 
 extern char** environ;
 
