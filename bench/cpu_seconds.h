@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright 2025-2026 The herdTrek developers
 // The processor time this program has used so far, user and system together:
 // the CPU rows of the benchmark and the floor program read it the same way.
 #pragma once

@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright 2025-2026 The herdTrek developers
 // Start-up as the player sees it: the real binary, started afresh, until its
 // window shows the first non-black pixel; and its peak memory.
 #pragma once

@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright 2025-2026 The herdTrek developers
 // herdtrek-floor: what any program with the game's window costs. It opens
 // an 8-bit window of the game's size with the library's keyboard, timer and
 // sound installed, and does nothing but wait for a 60 Hz retrace; it says

@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright 2025-2026 The herdTrek developers
 // herdtrek-bench, run in the game folder on an X display (scripts/bench does
 // both): Google Benchmark times the frame and the collision tests, then the
 // real play loop and title loop run three times for ten seconds each with the

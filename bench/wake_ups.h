@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright 2025-2026 The herdTrek developers
 // How often this program's threads have been woken so far: every thread's
 // voluntary and involuntary context switches, as the kernel counts them. The
 // benchmark and the floor program read it the same way.

@@ -1,4 +1,5 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
+# Copyright 2025-2026 The herdTrek developers
 # cmake --install lays herdTrek out the way Debian lays out games; the
 # package (debian/rules) is made of that layout:
 #   games/herdtrek                 the launcher, on the player's PATH

@@ -1,4 +1,5 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
+# Copyright 2025-2026 The herdTrek developers
 # patches.dat: the instruments of the software MIDI synthesizer, grabbed from
 # Debian's free General MIDI SoundFont. Only the instruments our four tunes
 # use go in, at 8 bits and packed (about 8 MB instead of 58), and the file

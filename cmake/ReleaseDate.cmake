@@ -1,4 +1,5 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
+# Copyright 2025-2026 The herdTrek developers
 # The release's date, the one that the newest entry of debian/changelog
 # gives: what the manual page shows and the date inside patches.dat, so that
 # neither depends on when or where the build ran.

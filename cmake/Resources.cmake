@@ -1,4 +1,5 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
+# Copyright 2025-2026 The herdTrek developers
 # The five resource files are build products: herdtrek-assets draws and
 # synthesises their objects from assets/, tools/pack-datafiles packs them.
 set(HERDTREK_STAGE ${CMAKE_BINARY_DIR}/assets-stage)

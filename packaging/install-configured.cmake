@@ -1,4 +1,5 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
+# Copyright 2025-2026 The herdTrek developers
 # Run at install time, when the final prefix is known (cmake --install
 # --prefix, or /usr in the package build): the launcher, allegro.cfg and the
 # manual page name the installed folders by their full paths. Each install

@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright 2025-2026 The herdTrek developers
 // Keys become command letters; messages and waits go through the status bar.
 #include "globals.h"
 #include "platform/waits.h"

@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright 2025-2026 The herdTrek developers
 // The closing credits: the cow's head and the credit lines meet mid-screen.
 #include "globals.h"
 #include "platform/waits.h"

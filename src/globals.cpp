@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright 2025-2026 The herdTrek developers
 // The one definition of every shared variable of the game state, with its
 // starting value (the resource handles are defined with their loading).
 #include "globals.h"

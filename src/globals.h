@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright 2025-2026 The herdTrek developers
 // herdTrek: the state every module shares, declared once.
 //
 // The game is one thread of plain globals and free functions. Each variable

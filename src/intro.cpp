@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright 2025-2026 The herdTrek developers
 // The opening: a cow flies off into space past the logos, then the title art.
 #include "globals.h"
 #include "platform/waits.h"

@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright 2025-2026 The herdTrek developers
 // herdTrek: read the command line, bring the library up, play the opening,
 // the title screen with its games and the credits, shut down and say goodbye.
 #include <string>

@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright 2025-2026 The herdTrek developers
 // The collision map: the palette indices a room's map is drawn in, the
 // collision codes the game reads them as, and the reading itself. The
 // resource builder draws the maps in these indices and checks its rooms with

@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright 2025-2026 The herdTrek developers
 // A box walking and falling on a collision map: the cow in play on the room's
 // map, and the start check of the rooms, which makes the same fall and first
 // step on each map and shows nothing.

@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright 2025-2026 The herdTrek developers
 // The cow: its walking step, the collision map, drawing, falls, jumps, deaths.
 #include "globals.h"
 #include "platform/waits.h"

@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright 2025-2026 The herdTrek developers
 // The six rooms, one row each: where the cow starts and how it moves, the
 // room's tune, its mission and password, and how its completion is told.
 // The levels module plays from this table, the password entry matches

@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright 2025-2026 The herdTrek developers
 // The Debian package, built with dpkg-buildpackage from a clean copy of this
 // source: lintian finds nothing on it, it holds the installed layout and is
 // hardened, and, installed on this machine with apt, it passes its own

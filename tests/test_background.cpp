@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright 2025-2026 The herdTrek developers
 // The library's background thread, ours: asleep for good while nothing is
 // registered, once a sound fragment otherwise, a removed function never
 // called again, the thread joined at exit, and the sound mixed into a file

@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright 2025-2026 The herdTrek developers
 // Broken resource files: every damaged copy either is refused at start-up
 // with one line naming the file (and the object, where one is at fault), or
 // loads and is used as it is. Nothing crashes and nothing hangs, in-process

@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright 2025-2026 The herdTrek developers
 // The window's close button ends the run at once and cleanly from any phase:
 // the library shut down, the farewell printed, exit status 0.
 #include <gtest/gtest.h>

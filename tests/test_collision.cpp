@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright 2025-2026 The herdTrek developers
 // The collision map read around the cow box: the walking test, the outline
 // test and the one-pixel step, each on a tiny map drawn per case.
 #include <gtest/gtest.h>

@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright 2025-2026 The herdTrek developers
 // The command line and start-up through the real binary: --help, --version,
 // bad options refused before any window, the kept settings (display choice
 // and volumes, and a settings "file" that is no file), and what start-up says

@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright 2025-2026 The herdTrek developers
 // The game's own words, colours and volumes, written down here once as the
 // player meets them and checked through what the game shows, plays or
 // prints: the status bar read back pixel by pixel, the mixer's volumes while

@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright 2025-2026 The herdTrek developers
 // Copies between the game's memory bitmaps skip the rows nothing wrote since
 // the same copy last ran. Whatever is drawn between two copies, on the room,
 // on the cow's picture or on the picture itself, and however it is drawn, the

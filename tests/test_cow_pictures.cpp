@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright 2025-2026 The herdTrek developers
 // The cow's pictures in the built game.dat read at a glance: its walk moves
 // the legs in clear alternation, nods the head, swings the tail and the
 // udder; each death flip-book starts with a picture plainly changed from the

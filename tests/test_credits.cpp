@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright 2025-2026 The herdTrek developers
 // The closing credits: where the head and the strip of lines end, what a key
 // does during the slide, and a missing credit.dat.
 #include <gtest/gtest.h>

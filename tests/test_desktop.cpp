@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright 2025-2026 The herdTrek developers
 // The game at home on a desktop, through the real binary under Xvfb: the
 // window and fullscreen sizes on the screens players have, the picture
 // scaled whole or filled, a window resized by the player, the window's name

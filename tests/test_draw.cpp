@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright 2025-2026 The herdTrek developers
 // One frame of play: the image the counter picks, the facing, the compose in
 // the work bitmap, the copy to the screen and the retrace wait.
 #include <gtest/gtest.h>

@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright 2025-2026 The herdTrek developers
 // The ending: the final room shrinking over the ending's background, the
 // closing picture rising through the room area, the moo and the tunes at
 // their frames, and the last "victory!".

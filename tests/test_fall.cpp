@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright 2025-2026 The herdTrek developers
 // Falling onto a floor drawn in the test, the tumble and its pacing, the
 // message, and a fall out of an open map.
 #include <gtest/gtest.h>

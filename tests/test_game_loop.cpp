@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright 2025-2026 The herdTrek developers
 // The title loop and the play loop driven by keys, as a player would: a new
 // game, the quit prompt with its answers in both loops, the help picture, and
 // the title screen that comes back after a quit game.

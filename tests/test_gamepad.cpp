@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright 2025-2026 The herdTrek developers
 // The real program played from a gamepad: the fake pad of support/fake_pad
 // (an SDL virtual joystick) preloaded into it, its window read back as
 // pixels. A room won from pad presses alone, the quit prompt, pause and help,

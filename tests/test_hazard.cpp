@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright 2025-2026 The herdTrek developers
 // The sequences that lose the room: the mine's push and spinning flight, the
 // lava and ice flip-books, and the restart that follows each of them.
 #include <gtest/gtest.h>

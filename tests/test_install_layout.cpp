@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright 2025-2026 The herdTrek developers
 // cmake --install of this build below /usr, into a folder of the test's own:
 // the layout the Debian package is made of. Where each file lands, that the
 // files name each other and the installed folders correctly, and that the

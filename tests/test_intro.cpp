@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright 2025-2026 The herdTrek developers
 // The opening: the flying cow and its logos, frame by frame, then the title
 // art zooming in or standing at once, read back from the screen. The files
 // are small ones drawn here, in plain colours that can be told apart.

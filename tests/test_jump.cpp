@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright 2025-2026 The herdTrek developers
 // The jump's straight rise and fall on tiny maps: its length, the refused
 // steps, and the codes it reports from the rise.
 #include <gtest/gtest.h>

@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright 2025-2026 The herdTrek developers
 // The key script that feeds the game in the tests' own process: every key
 // comes at the moment its entry names, neither a retrace nor a play step
 // early or late, so that tests timed by their keys time the game right.

@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright 2025-2026 The herdTrek developers
 // A seeded storm of keys drives the real title loop and play loop through
 // every room (reached by password) for a long run: after every step the
 // game's state must still make sense, and nothing may crash or hang.

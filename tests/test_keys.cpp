@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright 2025-2026 The herdTrek developers
 // Keys become command letters: the key table with its guards and toggles,
 // the braking and speeding arrows, and the heading that follows the letter.
 #include <gtest/gtest.h>

@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright 2025-2026 The herdTrek developers
 // The four ways into a room: a new game, a password, a finished mission and a
 // dead cow. They differ in the zooms and messages around the load.
 #include <gtest/gtest.h>

@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright 2025-2026 The herdTrek developers
 // Putting each of the six rooms in play: what the room table sets, which
 // game.dat objects end up in the room bitmaps, and where the cow comes to rest.
 #include <gtest/gtest.h>

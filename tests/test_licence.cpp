@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright 2025-2026 The herdTrek developers
 // Every file we write carries its licence in its first lines, so a file
 // copied out of the project still says under which terms it may be shared.
 #include <gtest/gtest.h>
@@ -15,6 +16,8 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr const char* kSpdxLine = "SPDX-License-Identifier: GPL-3.0-or-later";
+// Who holds the copyright, on the line after it (debian/copyright names the same).
+constexpr const char* kCopyrightLine = "Copyright 2025-2026 The herdTrek developers";
 // A script's first line is its interpreter; the licence follows it.
 constexpr int kLinesLookedAt = 2;
 
@@ -43,6 +46,15 @@ bool carriesLicence(const fs::path& file) {
   return false;
 }
 
+bool namesItsHolder(const fs::path& file) {
+  std::ifstream in(file);
+  std::string line;
+  for (int i = 0; i < kLinesLookedAt && std::getline(in, line); i++)
+    if (line.find(kSpdxLine) != std::string::npos)
+      return std::getline(in, line) && line.find(kCopyrightLine) != std::string::npos;
+  return false;
+}
+
 std::vector<fs::path> sourceFiles() {
   const fs::path root = HERDTREK_SOURCE_DIR;
   std::vector<fs::path> files;
@@ -60,6 +72,13 @@ TEST(Licence, EverySourceFileNamesItInItsFirstLines) {
   ASSERT_FALSE(files.empty());
   for (const fs::path& file : files)
     EXPECT_TRUE(carriesLicence(file)) << file << " does not start with \"" << kSpdxLine << "\"";
+}
+
+TEST(Licence, EverySourceFileNamesWhoHoldsItsCopyrightUnderTheLicence) {
+  for (const fs::path& file : sourceFiles())
+    EXPECT_TRUE(namesItsHolder(file)) << file << " has no \"" << kCopyrightLine << "\" after its licence";
+  const std::string copyright = readFile(std::string(HERDTREK_SOURCE_DIR) + "/debian/copyright");
+  EXPECT_NE(copyright.find("2025-2026 The herdTrek developers"), std::string::npos);
 }
 
 TEST(Licence, TheProjectShipsTheLicencesText) {

@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright 2025-2026 The herdTrek developers
 // The display going away under the real game, in every phase: the X server
 // ends, the game's connection is killed, or its window is destroyed from
 // outside. Each time the game ends by itself at once, with one line on the

@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright 2025-2026 The herdTrek developers
 // A whole session under valgrind's memcheck: the opening, a game through two
 // rooms, a death of each kind, the quit sequence and the credits. No invalid
 // access, nothing released twice, and nothing lost but what the game keeps on

@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright 2025-2026 The herdTrek developers
 // Reaching a room's goal: the sound under lowered music, the message, and
 // then either the next room with its mission or, after the final room, the
 // ending.

@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright 2025-2026 The herdTrek developers
 // Which sample sounds when: the goal's moo or the final room's moof, and the
 // psycho cow's cry in the ending. The checks run in a copy of this program
 // with the real sound drivers (ALSA writing into a file nobody reads), where

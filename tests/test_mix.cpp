@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright 2025-2026 The herdTrek developers
 // The mix as the player hears it: each tune and each effect played through
 // the real sound drivers at the volumes the game gives it, captured by ALSA.
 // The four tunes lie within 2 dB of one another, and every effect stands at

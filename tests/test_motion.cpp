@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright 2025-2026 The herdTrek developers
 // One step of the cow end to end on small rooms: walking, climbing, bonking,
 // falling off an edge, jumping, the non-motion letters, and the outcomes that
 // restart or change the room.

@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright 2025-2026 The herdTrek developers
 // The cow let loose in each of the game's own rooms, with a jump now and then:
 // whatever it meets, it never leaves the room's map, so the guard for open
 // maps never has to act in them.

@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright 2025-2026 The herdTrek developers
 // The commands that do not move the cow: pause, the two kinds of help and the
 // mission reminder, with the keys that end them used up or left waiting.
 #include <gtest/gtest.h>

@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright 2025-2026 The herdTrek developers
 // How long the game waits, wait by wait: the lengths its pacing rests on, as
 // the instant waits report them, and one run against the real clock.
 #include <gtest/gtest.h>

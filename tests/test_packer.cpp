@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright 2025-2026 The herdTrek developers
 // The packer packs only what the resource map lists: a staging folder whose
 // numbering has a gap or a repeat, or that holds an object the map does not
 // name at that place, is refused with a line saying so. The same sources give

@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright 2025-2026 The herdTrek developers
 // Password entry from the title screen: each room's password starts a game in
 // that room; near misses, an arrow key in the entry and the joke are refused.
 #include <gtest/gtest.h>

@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright 2025-2026 The herdTrek developers
 // The Pause key as the player presses it: through the X server and the
 // library's X11 keyboard driver, into the real game. Every press counts, in
 // play (pause, go on, pause again) and on the title screen (closing the help).

@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright 2025-2026 The herdTrek developers
 // The walk and the two flip-books as the game shows them from the built
 // game.dat: at each of their frames the picture at the cow's place must be the
 // one drawn under that picture's own name, and no two of them may be alike,

@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright 2025-2026 The herdTrek developers
 // What a present sends: only the parts of the picture that changed since the
 // last one, and afterwards the window holds exactly the picture.
 #include <gtest/gtest.h>

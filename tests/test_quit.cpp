@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright 2025-2026 The herdTrek developers
 // The end of the game phase: quitgame's fade, what it releases and what it
 // keeps, checked in the game and under a leak checker.
 #include <gtest/gtest.h>

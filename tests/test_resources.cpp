@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright 2025-2026 The herdTrek developers
 // The built resource files hold, at every position the game reads, an object
 // of the kind and size it expects; and start-up's loader holds all of what
 // it loads and makes, or nothing of it.

@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright 2025-2026 The herdTrek developers
 // The room builder refuses a room that the game could not be played in: the
 // cow, dropped from its start in the room table, must land on a floor, and
 // the room needs a goal. The refusal names the file and the line to mend.

@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright 2025-2026 The herdTrek developers
 // What the player sees of a room must be what the cow meets. From the built
 // game.dat: every hazard pixel of a collision map is painted in that hazard's
 // colours; every walkable top edge and every hazard stands out at 3 : 1 from

@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright 2025-2026 The herdTrek developers
 // Every room can be won by a person, not only by a replay: each key of its
 // solution, pressed alone a few steps earlier or later than written, still
 // wins the room. The window of steps that still wins is printed for each key,

@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright 2025-2026 The herdTrek developers
 // The replays of the rooms catch a cow left standing on air: a cow stopped by
 // a wall with every hoof over a gap, although the walking test finds floor
 // one column beyond its box. Small maps drawn here, in a room of the real

@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright 2025-2026 The herdTrek developers
 // Each hazard of the rooms kills: a short replay in a room that has it walks
 // or jumps the cow into it, the cow dies there, seen touching it, and the room
 // starts again with the cow back at its start. A drowned cow lies in the water.

@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright 2025-2026 The herdTrek developers
 // The start check of the room maps against the game's own play: a map drawn
 // in the test is refused exactly when the game, started in it, loses the
 // cow, kills it or ends the room on its first steps, or leaves it standing

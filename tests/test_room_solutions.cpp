@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright 2025-2026 The herdTrek developers
 // Every room can be won: its solution from assets/solutions/, played through
 // the real play loop from the room's start, reaches the goal without a death
 // and without ever leaving the cow standing on air, and the next room comes

@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright 2025-2026 The herdTrek developers
 // The rooms as built into game.dat: every collision map uses only the map's
 // colour codes, the cow lands on a floor at its start, the region it can reach
 // is closed all round, and its goal lies on that region's edge. Also what the

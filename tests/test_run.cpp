@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright 2025-2026 The herdTrek developers
 // The real program, started in a folder with its files: a whole run from the
 // opening to the farewell, and every way start-up can fail.
 #include <gtest/gtest.h>

@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright 2025-2026 The herdTrek developers
 // The pictures of the sequences fit the places the game draws them at: the
 // title story inside the room area at every phase, the ending's scroll long
 // enough for its moo and tune, the opening's title big enough to zoom, the

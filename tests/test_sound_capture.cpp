@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright 2025-2026 The herdTrek developers
 // What the player really hears: the game's mixed output through the real
 // sound drivers, captured by pointing ALSA's default device at a file.
 #include <gtest/gtest.h>

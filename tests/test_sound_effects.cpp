@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright 2025-2026 The herdTrek developers
 // The samples of sfx.dat sound like what they stand for: moos with a cow's
 // pitch, a blast that bursts and dies away, a bright sizzle, bubbles, a low
 // gust, and a whoosh that lasts the whole flight of the opening.

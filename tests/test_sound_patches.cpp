@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright 2025-2026 The herdTrek developers
 // The patch set built for the game holds an instrument for every channel of
 // every tune: each channel, played alone through the library's own software
 // synthesizer and the real sound driver, is heard in the captured output.

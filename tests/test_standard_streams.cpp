@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright 2025-2026 The herdTrek developers
 // The game's standard streams through the real binary: started with one of
 // them closed, or writing into a pipe whose reader has gone, it plays as
 // always and ends by its own status, never hanging or killed by the pipe.

@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright 2025-2026 The herdTrek developers
 // A stop asked for while the real game is still starting (SIGTERM from a
 // session ending, SIGINT from Ctrl+C) ends it by that signal, whatever it was
 // doing at that moment: loading, opening its display, making its window. No

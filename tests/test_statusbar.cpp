@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright 2025-2026 The herdTrek developers
 // The status bar read back from the screen: where each row clears and writes,
 // the width limit, the waits and the erasing after them.
 #include <gtest/gtest.h>

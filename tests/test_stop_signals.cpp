@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright 2025-2026 The herdTrek developers
 // Asked to stop from outside (SIGTERM, SIGINT, SIGHUP) in any phase, the real
 // game shuts the library down and ends by that signal within a moment. The
 // library's own handler, which did the shutting down inside the signal,

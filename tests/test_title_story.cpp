@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright 2025-2026 The herdTrek developers
 // The title screen's status-bar texts and its animated story, drawn with
 // pictures of plain colours so that every one of them can be told apart.
 #include <gtest/gtest.h>

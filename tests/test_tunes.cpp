@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright 2025-2026 The herdTrek developers
 // The four tunes of music.dat: long enough and short enough, looping on a
 // whole bar with no dead air at the seam, written for a band (melody, bass,
 // chords, drums), and every channel really sounds when rendered through a

@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright 2025-2026 The herdTrek developers
 // The note notation of assets/music/, run through the real resource builder:
 // what each way of writing gives as notes, and how a wrong tune stops the
 // build with the place of its fault.

@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright 2025-2026 The herdTrek developers
 // The window as the player sees it, through the real binary on X servers of
 // several sizes: how big it opens, that it shows the 640 x 480 picture with
 // square pixels, fullscreen with black bars, and Alt+Enter / F11 switching

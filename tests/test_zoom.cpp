@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright 2025-2026 The herdTrek developers
 // The zooms between rooms, frame by frame, as they land in roombuffer and on
 // the screen's room area.
 #include <gtest/gtest.h>

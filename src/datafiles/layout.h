@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright 2025-2026 The herdTrek developers
 // Walking a resource file's layout before the library reads it.
 //
 // The library's load_datafile trusts every size and header it finds: a file

@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright 2025-2026 The herdTrek developers
 // Where every object of the five resource files stands: its position, its
 // kind, the handle the game keeps it under (if it keeps one) and the file
 // stem the resource builder stages it as ("NN_stem.ext"). The game loads,

@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright 2025-2026 The herdTrek developers
 // The resource files and the work bitmaps, in one place: every file is
 // loaded here and checked against its map before anything reads it; game.dat,
 // music.dat and sfx.dat are loaded once at start-up, bound to the handles of

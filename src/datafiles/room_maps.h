@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright 2025-2026 The herdTrek developers
 // Whether a room's collision map can be played at all. Every room begins with
 // the cow dropped from its start; it must come to stand on a floor from which
 // its first step walks on, or the room kills or loses it again at every

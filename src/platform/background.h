@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright 2025-2026 The herdTrek developers
 // The library's background: the thread that calls the sound driver's update
 // (and whatever else a driver registers). The library's own one wakes every
 // millisecond whether or not there is anything to do; ours sleeps for good

@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright 2025-2026 The herdTrek developers
 // Which parts of a picture changed since it was last presented, in 16 x 16
 // tiles: found by comparing the picture with its presented copy, or marked
 // while the game drew. Neighbouring changed tiles are joined into rectangles.

@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright 2025-2026 The herdTrek developers
 // The one place the desktop's events are read: at every wait, and whenever
 // the game asks the keyboard between waits.
 #pragma once

@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright 2025-2026 The herdTrek developers
 // The library's system driver for this game: the timer, the sound drivers
 // and the configuration stay the library's own Linux ones, while the desktop
 // (the window, the keyboard, the desktop's size, the close button) is SDL2's.

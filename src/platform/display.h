@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright 2025-2026 The herdTrek developers
 // The window and how the picture reaches it.
 //
 // The game draws on one 640 x 480 8-bit memory bitmap: the `screen` that

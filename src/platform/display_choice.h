@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright 2025-2026 The herdTrek developers
 // How the 640 x 480 picture is brought to the window's size, as the command
 // line and the kept settings ask for it.
 #pragma once

@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright 2025-2026 The herdTrek developers
 // A display that goes away ends the run at once with one line and status 1:
 // the X server ending (the connection's I/O error), or the game's window
 // destroyed by another program (the server says so, or refuses to draw).

@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright 2025-2026 The herdTrek developers
 // Every gamepad, read through SDL's game controllers, plugged in before the
 // start or at any moment after. Their presses become the game's own keys in
 // the keyboard buffer, so the game reads a pad exactly as it reads the

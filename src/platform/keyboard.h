@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright 2025-2026 The herdTrek developers
 // The library's keyboard, fed from SDL's key events: the game reads key[],
 // keypressed() and readkey() as ever. On the way in a few keys are the
 // desktop's and never reach the game: Alt+Enter and F11 switch between

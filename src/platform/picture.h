@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright 2025-2026 The herdTrek developers
 // What the game and the platform below it both know: the one picture the
 // game draws on, the colour it is cleared to, and the name the game goes by.
 #pragma once

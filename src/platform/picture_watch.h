@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright 2025-2026 The herdTrek developers
 // What the game drew on its picture since the present last looked.
 //
 // The library's drawing calls reach a memory bitmap through the bitmap's table

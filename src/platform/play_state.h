@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright 2025-2026 The herdTrek developers
 // What the platform may ask about the game without knowing it: whether a
 // game is in progress (the game answers through a function it hands over at
 // start-up; until then the answer is no), and whether the player is typing

@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright 2025-2026 The herdTrek developers
 // How a run ends. Every ending comes through here (the farewell, a refusal,
 // the close button, a stop asked for from outside, the display lost) and
 // goes the one way: the steps start-up gave (the library's shutdown, which

@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright 2025-2026 The herdTrek developers
 // The player's last choice of window or fullscreen and of the picture's
 // scale, and the music and effects volumes, kept between runs in
 // $XDG_CONFIG_HOME/herdtrek/settings (else ~/.config/herdtrek/settings).

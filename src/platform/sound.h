@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright 2025-2026 The herdTrek developers
 // The sound as the player wants it: the game's own volumes scaled by the
 // music and effects volumes of the settings, all of it off and on with M,
 // and a console kept free of the sound library's own complaints.

@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright 2025-2026 The herdTrek developers
 // Bringing the library up and taking it down: the game, the test programs and
 // the tools that host the game all start through here.
 #pragma once

@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright 2025-2026 The herdTrek developers
 // Being asked to stop from outside: SIGTERM (a session ending, `kill`),
 // SIGINT (Ctrl+C in the terminal) and SIGHUP (the terminal closing).
 //

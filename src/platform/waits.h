@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright 2025-2026 The herdTrek developers
 // Every wait of the game goes through here: the retrace that paces play, the
 // millisecond waits of the sequences, and the waits for a key.
 //

@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright 2025-2026 The herdTrek developers
 // Where the 640 x 480 picture stands in a window, and how large a window to
 // open: plain arithmetic on sizes, the same for a window and for fullscreen.
 //

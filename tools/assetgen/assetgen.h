@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright 2025-2026 The herdTrek developers
 // The resource builder: each maker writes the source files of one group of
 // datafile objects into a staging folder, one file per object, named
 // "NN_stem.ext" where NN is the object's position in its datafile, as the

@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright 2025-2026 The herdTrek developers
 // Drawing helpers shared by every picture maker: writing 8-bit BMP files in
 // the game palette, outlines, ordered dithering, deterministic noise and
 // shaded shapes. All of them work on 8-bit memory bitmaps of palette indices.

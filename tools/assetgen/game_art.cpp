@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright 2025-2026 The herdTrek developers
 // game.dat 0, 2-13 and 20-24: the palette, the four walking cows and the
 // flip-books of the cow burning in lava and freezing in ice.
 #include <cmath>

@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright 2025-2026 The herdTrek developers
 // The desktop icon: a cow's head, face on, in the game's chunky 256-colour
 // style, drawn with the library into an 8-bit bitmap and written as PNG
 // (index 0 becomes transparent). Desktops want PNG and the library writes

@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright 2025-2026 The herdTrek developers
 // The game's tunes are written as text in assets/music/*.tune, one line per
 // instrument per section, with bar lines that are checked, and turned into
 // notes here. The notation:

@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright 2025-2026 The herdTrek developers
 // Writing Standard MIDI Files (format 1): a tempo track and one track per
 // instrument, every track ending on the same tick so that a looping player
 // comes back to the start without a gap or a stumble.

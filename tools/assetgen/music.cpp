@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright 2025-2026 The herdTrek developers
 // music.dat: the four tunes, read from their notation in assets/music/ and
 // written as Standard MIDI Files.
 #include <algorithm>

@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright 2025-2026 The herdTrek developers
 // The game palette (game.dat object 0): named single colours and ramps.
 //
 // Every picture of game.dat is drawn with these indices. A ramp runs from its

@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright 2025-2026 The herdTrek developers
 // The cow's walking picture, shared with the rooms' scenery (the psycho cow).
 #pragma once
 

@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright 2025-2026 The herdTrek developers
 // A room as its text file in assets/rooms/ describes it. The picture and the
 // collision map are both drawn from this one description, so they agree.
 //

@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright 2025-2026 The herdTrek developers
 // The collision map of a room, and the rules that keep it honest to the
 // picture: the cow must be seen touching whatever kills it.
 //

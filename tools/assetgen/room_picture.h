@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright 2025-2026 The herdTrek developers
 // Painting a room's picture from its description: the theme's backdrop, the
 // scenery, then every shape of the play layer in its style, lit from the
 // upper left and outlined where it meets open space in the collision map.

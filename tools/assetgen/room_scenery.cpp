@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright 2025-2026 The herdTrek developers
 // The rooms' backdrops, scenery and goals: everything of a room's picture
 // that is not the play layer's ground and hazards.
 #include <cmath>

@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright 2025-2026 The herdTrek developers
 // The rooms as the game will play them: the cow, dropped from its start in
 // the room table, must land on a floor, and the room must have a goal.
 #pragma once

@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright 2025-2026 The herdTrek developers
 // game.dat 25-36: each room's picture and collision map, both drawn from the
 // room's one description in assets/rooms/.
 #include <string>

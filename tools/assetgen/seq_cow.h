@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright 2025-2026 The herdTrek developers
 // The cows of the sequence pictures, drawn from shape tables at any size:
 // the side view of the story and the help, the flying cow seen from behind,
 // and the big friendly head of the credits.

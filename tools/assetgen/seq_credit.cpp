@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright 2025-2026 The herdTrek developers
 // credit.dat: the closing credits' palette and the cow's head that slides in.
 #include "draw.h"
 #include "seq_cow.h"

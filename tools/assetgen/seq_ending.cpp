@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright 2025-2026 The herdTrek developers
 // game.dat 37-40: the ending's logo, background and closing words, and the
 // picture of the joke password.
 #include <cmath>

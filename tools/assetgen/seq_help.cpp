@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright 2025-2026 The herdTrek developers
 // game.dat 1: the help picture of the title screen, the game's keys and the
 // gamepad's buttons beside them.
 #include <cmath>

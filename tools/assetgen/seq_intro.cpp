@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright 2025-2026 The herdTrek developers
 // intro.dat: the opening's pictures. The opening draws everything over black
 // space, so each picture is a sprite with index 0 around it.
 #include <cmath>

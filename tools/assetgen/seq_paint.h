@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright 2025-2026 The herdTrek developers
 // Painting helpers of the sequence pictures: the library's 8 x 8 font blown
 // up into lettering, lit ellipses and hand-picked sets of tones. Everything
 // draws palette indices of the game palette into 8-bit memory bitmaps.

@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright 2025-2026 The herdTrek developers
 // Scenery shared by the story, the ending and the joke: the farm's barn and
 // the rolling meadows it stands on.
 #pragma once

@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright 2025-2026 The herdTrek developers
 // game.dat 14-19: the title story, six pictures of why the cow sets out.
 //
 // The title screen places them from their own sizes: intro01 slides down to

@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright 2025-2026 The herdTrek developers
 // sfx.dat: every sound effect of the game, synthesised from oscillators,
 // noise, envelopes and filters.
 #include <algorithm>

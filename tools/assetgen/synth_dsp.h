@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright 2025-2026 The herdTrek developers
 // The building blocks of the game's sound effects: oscillators, noise,
 // envelopes and filters, all working on mono float signals at one rate.
 #pragma once

@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright 2025-2026 The herdTrek developers
 // Bringing the game up inside a program of our own that is not the game (the
 // benchmark, the screenshot tool): the library, the resource files from the
 // current folder and the window, as start-up does, without the

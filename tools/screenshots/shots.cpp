@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright 2025-2026 The herdTrek developers
 // herdtrek-shots OUT_DIR: runs the real game code with instant waits in the
 // game folder and saves the screen at chosen moments: the opening, every
 // room in play, the ending and the title screen. scripts/screenshots turns

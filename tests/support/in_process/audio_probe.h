@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright 2025-2026 The herdTrek developers
 // Listening to what the game played: the ALSA capture of its mixed output,
 // WAV renderings of its tunes, and its own samples, all as mono signals.
 #pragma once

@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright 2025-2026 The herdTrek developers
 // How a run of the game's own code ends, seen from outside: the body run in a
 // copy of the test program, its exit status and what it printed.
 #pragma once

@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright 2025-2026 The herdTrek developers
 // What every test program shares: the library running for real in a window
 // under Xvfb, the game's resource files, and the shell and files a test works with.
 #pragma once

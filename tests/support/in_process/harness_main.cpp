@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright 2025-2026 The herdTrek developers
 // Brings the library up once per test program, in a real window at scale 1.
 #include <gtest/gtest.h>
 

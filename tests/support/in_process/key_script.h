@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright 2025-2026 The herdTrek developers
 // The one way tests feed the game keys in the test's own process: a script of
 // keys, each saying when it comes (at a wait for a key, after a number of
 // retraces, at a step of the play loop), handed to the library's keyboard

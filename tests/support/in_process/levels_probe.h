@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright 2025-2026 The herdTrek developers
 // Looking at what the levels module leaves on the screen and in the room
 // bitmaps, and putting a room in play the quiet way a restart does.
 #pragma once

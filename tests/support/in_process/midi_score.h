@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright 2025-2026 The herdTrek developers
 // Reading a tune back as notes: what each channel plays and when, the tempo,
 // the meter and where every track ends, from the library's MIDI object.
 #pragma once

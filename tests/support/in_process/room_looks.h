@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright 2025-2026 The herdTrek developers
 // How the rooms' hazards look in their pictures: the palette tones each one is
 // painted in, and the relative luminance of a palette entry.
 #pragma once

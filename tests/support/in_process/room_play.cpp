@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright 2025-2026 The herdTrek developers
 #include "support/in_process/room_play.h"
 
 #include <allegro.h>

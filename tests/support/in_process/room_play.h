@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright 2025-2026 The herdTrek developers
 // Playing a real room of the built game.dat through the real play loop, with
 // keys pressed at given steps: the replays that prove a room can be won and
 // that each hazard kills.

@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright 2025-2026 The herdTrek developers
 // Reading back what the game shows: the status bar's text field and the room
 // area of the screen, compared with what they should hold pixel for pixel.
 #pragma once

@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright 2025-2026 The herdTrek developers
 // The real game on a desktop of a given size, driven by a script on a
 // thread of its own while the game runs: the script types keys, reads the
 // window back and waits for what it expects to show, each wait with a

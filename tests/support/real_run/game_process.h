@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright 2025-2026 The herdTrek developers
 // Running the real herdTrek binary from a test: in a folder of its own, on an
 // X server of its own (so xdotool's keyboard focus is never shared with
 // another test), with a bounded wait for it to end.

@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright 2025-2026 The herdTrek developers
 // What an install of herdTrek below /usr holds, and how tests read a tree of
 // installed files (a DESTDIR or an unpacked package).
 #pragma once

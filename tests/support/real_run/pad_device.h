@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright 2025-2026 The herdTrek developers
 // The test's end of the fake gamepad (support/fake_pad, preloaded into the
 // real program): a FIFO in the game's folder into which the test writes what
 // the pad does, as it plugs it in, presses, lets go and pulls it out.

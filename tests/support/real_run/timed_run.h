@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright 2025-2026 The herdTrek developers
 // Running the real game by the clock: keys typed at set moments after its
 // window shows, then one event from outside (the reason the test runs it),
 // and how soon after that event the run was over.

@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright 2025-2026 The herdTrek developers
 // Reading the game's window back from the X server as pixels, and comparing
 // what it shows with a picture at another scale.
 #pragma once

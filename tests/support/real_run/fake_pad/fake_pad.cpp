@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright 2025-2026 The herdTrek developers
 // Gamepads for tests, preloaded into the game (LD_PRELOAD): SDL virtual
 // joysticks in the game's own process. Standing in for SDL_InitSubSystem,
 // the fake lets SDL start, plugs in the pads HERDTREK_FAKE_PAD_AT_START

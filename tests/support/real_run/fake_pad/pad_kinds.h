@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright 2025-2026 The herdTrek developers
 // The pads the fake gamepad can be, shared by the fake (in the game's
 // process) and the test's end of it: both must describe a pad alike for SDL
 // to give it the same GUID in both.
