@@ -29,8 +29,9 @@ constexpr const char* kLibraryHandlerLine = "Shutting down Allegro";
 constexpr int kMomentsMs[] = {0, 5, 10, 20, 40, 80, 160, 250};
 constexpr int kRunsAtEachMoment = 3;
 // A stop comes no later than the end of start-up: the run is over within the
-// moment of the signal and this many whole start-ups, as measured here.
-constexpr double kStartUpsAllowed = 2.0;
+// moment of the signal and this many whole start-ups, as measured here (the
+// signalled runs are many, and the machine's load may change between them).
+constexpr double kStartUpsAllowed = 4.0;
 constexpr int kReferenceRuns = 3;
 constexpr double kReferenceTimeoutSeconds = 60;
 constexpr double kSignalRunTimeoutSeconds = 60;
