@@ -66,19 +66,19 @@ bool DesktopSession::standsStill() const {
 
 bool DesktopSession::reachTitle() const { return reachesTheTitle(display_, window_); }
 
-GameRun runOnDesktop(const DesktopLaunch& spec, const std::function<void(DesktopSession&)>& script) {
+GameRun runOnDesktop(const DesktopLaunch& launchAsked, const std::function<void(DesktopSession&)>& script) {
   palette();  // the library is started here, before any thread needs it
-  PrivateDisplay display(spec.desktop.w, spec.desktop.h);
+  PrivateDisplay display(launchAsked.desktop.w, launchAsked.desktop.h);
   if (!display.ok()) {
-    ADD_FAILURE() << "no X server of " << spec.desktop.w << " x " << spec.desktop.h;
+    ADD_FAILURE() << "no X server of " << launchAsked.desktop.w << " x " << launchAsked.desktop.h;
     return {};
   }
   GameLaunch launch;
-  launch.folder = spec.folder.empty() ? makeGameFolder() : spec.folder;
+  launch.folder = launchAsked.folder.empty() ? makeGameFolder() : launchAsked.folder;
   launch.display = display.name();
-  launch.args = spec.args;
-  launch.env = spec.env;
-  launch.timeoutSeconds = spec.timeoutSeconds;
+  launch.args = launchAsked.args;
+  launch.env = launchAsked.env;
+  launch.timeoutSeconds = launchAsked.timeoutSeconds;
   launch.pollSeconds = 0.05;
   std::atomic<pid_t> pid{0};
   std::atomic<bool> ended{false}, scripted{false};
