@@ -51,6 +51,9 @@ constexpr double kMaxCpuToFloor = 1.0;
 constexpr double kMaxCpuToOwnOneX = 1.15;
 constexpr double kMaxWakeUpsPerSecond = 250.0;
 constexpr double kMegabyte = 1024.0 * 1024.0;
+// Set by scripts/with-xvfb: the server both the game and the floor program
+// draw on. It scales the game's picture, and serves the floor's idle window.
+constexpr const char* kXServerPid = "HERDTREK_X_SERVER_PID";
 // Each play figure is the middle of this many runs, each beside a floor
 // program of its own: one run on a shared machine strays by a tenth of the
 // ratio. The title runs a whole story cycle once: its cost comes in bursts
@@ -278,6 +281,7 @@ struct LoopRun {
   double offsetP99Ms = 0;  // the 99th percentile distance of a frame from 16.67 ms
   double cpuPercent = 0;
   double wakeUpsPerSecond = 0;
+  double xServerPercent = -1;  // the X server's, which scales the picture for the window
   double floorPercent = -1;  // the floor program's, beside it
   double floorWakeUpsPerSecond = -1;
 };
@@ -285,15 +289,19 @@ struct LoopRun {
 // The processor time and the wake-ups of a stretch of this program's life.
 class Meter {
  public:
-  Meter() : cpu_(cpuSeconds()), wakeUps_(wakeUps()), start_(Clock::now()) {}
+  Meter()
+      : cpu_(cpuSeconds()), server_(cpuSecondsOfProcess(kXServerPid)), wakeUps_(wakeUps()), start_(Clock::now()) {}
   void finish(LoopRun* run) const {
     const double wall = seconds(Clock::now() - start_);
     run->cpuPercent = 100 * (cpuSeconds() - cpu_) / wall;
     run->wakeUpsPerSecond = (wakeUps() - wakeUps_) / wall;
+    const double server = cpuSecondsOfProcess(kXServerPid);
+    if (server_ >= 0 && server >= 0) run->xServerPercent = 100 * (server - server_) / wall;
   }
 
  private:
   double cpu_;
+  double server_;
   long wakeUps_;
   Clock::time_point start_;
 };
@@ -413,6 +421,8 @@ double addCpuRows(const std::string& what, const View& view, const std::vector<L
   const Middle wakes = middleOf(runs, [](const LoopRun& r) { return r.wakeUpsPerSecond; });
   figures.push_back({at + ", wake-ups a second", wakes.value, goalText(kMaxWakeUpsPerSecond),
                      wakes.value <= kMaxWakeUpsPerSecond});
+  const Middle server = middleOf(runs, [](const LoopRun& r) { return r.xServerPercent; });
+  figures.push_back({at + ", the X server's share beside it (% of a core)", server.value, "-", true});
   const Middle floorWakes = middleOf(runs, [](const LoopRun& r) { return r.floorWakeUpsPerSecond; });
   figures.push_back({at + ", the floor program's wake-ups a second", floorWakes.value, "-", true});
   return cpu.value;

@@ -318,15 +318,14 @@ const ChosenCase kChosen[] = {
 
 void PrintTo(const ChosenCase& c, std::ostream* os) { *os << c.name; }
 
-class ChosenScale : public ::testing::TestWithParam<ChosenCase> {};
-
-TEST_P(ChosenScale, WinsOverTheRule) {
-  const ChosenCase& c = GetParam();
+// The game opened with `--scale c.scale` shows the help picture as `c` says.
+void expectChosenPicture(const ChosenCase& c, const std::vector<std::string>& serverOptions = {}) {
   const Capture& reference = helpAtOne();
   ASSERT_EQ(reference.w, kScreenW);
   DesktopLaunch launch;
   launch.desktop = c.desktop;
   launch.args = {"--scale", c.scale};
+  launch.serverOptions = serverOptions;
   const GameRun run = runOnDesktop(launch, [&](DesktopSession& game) {
     const WindowSize opened = windowSize(game.display(), game.window());
     EXPECT_EQ(opened.w, c.window.w);
@@ -337,7 +336,26 @@ TEST_P(ChosenScale, WinsOverTheRule) {
   EXPECT_EQ(run.exitStatus, 0) << run.err;
 }
 
+class ChosenScale : public ::testing::TestWithParam<ChosenCase> {};
+
+TEST_P(ChosenScale, WinsOverTheRule) { expectChosenPicture(GetParam()); }
+
 INSTANTIATE_TEST_SUITE_P(Choices, ChosenScale, ::testing::ValuesIn(kChosen),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// A server that shares no memory with the game (one across a network, or
+// one started without MIT-SHM) is sent the picture's pixels over the
+// connection instead, and scales them as any other.
+const ChosenCase kUnshared[] = {
+    {"TwoTimes", {1920, 1080}, "2", {1280, 960}, {0, 0, 1280, 960, 2}},
+    {"Filled", {1920, 1080}, "fill", {1296, 972}, {0, 0, 1296, 972, 0}},
+};
+
+class ServerSharingNoMemory : public ::testing::TestWithParam<ChosenCase> {};
+
+TEST_P(ServerSharingNoMemory, ShowsThePictureAlike) { expectChosenPicture(GetParam(), {"-extension", "MIT-SHM"}); }
+
+INSTANTIATE_TEST_SUITE_P(Desktops, ServerSharingNoMemory, ::testing::ValuesIn(kUnshared),
                          [](const auto& info) { return std::string(info.param.name); });
 
 // ---------------------------------------------------------------------------

@@ -7,13 +7,19 @@
 #include <X11/Xlib.h>
 #include <X11/Xatom.h>
 #include <X11/Xutil.h>
+#include <X11/extensions/XShm.h>
+#include <X11/extensions/Xrender.h>
+#include <sys/ipc.h>
+#include <sys/shm.h>
 #include <allegro/internal/aintern.h>
 
 #include <algorithm>
 #include <atomic>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <iterator>
 #include <vector>
 
 #include "platform/changed_regions.h"
@@ -32,33 +38,50 @@ constexpr char kWindowClass[] = "herdTrek";
 constexpr const char* kIconFile = "herdtrek-icon.bmp";
 constexpr int kSmallestWindowW = kScreenW / 4, kSmallestWindowH = kScreenH / 4;
 
-// Filter weights are in 256ths.
-constexpr int kWeightBits = 8;
-constexpr std::uint32_t kWeightOne = 1u << kWeightBits;
-constexpr std::uint32_t kRedBlue = 0x00FF00FFu, kGreen = 0x0000FF00u;
-
 SDL_Window* window = nullptr;
-SDL_Surface* surface = nullptr;  // the window's pixels; SDL makes a new one at each resize
-BITMAP* picture = nullptr;       // the game's `screen`
-BITMAP* presented = nullptr;     // the picture as the window shows it
+BITMAP* picture = nullptr;    // the game's `screen`
+BITMAP* presented = nullptr;  // the picture as the window shows it
 DisplayChoice current;
 Placement placement;
-PALETTE palette;                 // the picture's palette as the game set it
+PALETTE palette;                  // the picture's palette as the game set it
 std::uint32_t colours[PAL_SIZE];  // the palette in the window's pixel format
-std::vector<std::uint32_t> converted(static_cast<std::size_t>(kScreenW) * kScreenH);
 bool sendAll = true;
 PresentSent sent;
 std::atomic<bool> switchRequested{false};
 int connection = -1;  // the X server's descriptor, for the waits to sleep on
 
-// For a filtered picture: which two picture pixels each window column (row)
-// blends and how much of the second; and back, the first and last window
-// column (row) that each picture column (row) reaches.
-struct Tap {
-  int first, second;
-  std::uint32_t weight;
-};
-std::vector<Tap> columnTaps, rowTaps;
+// The window's X server scales the picture: the changed parts go to it at
+// 1 x, into a pixmap of the picture's size, and RENDER draws that into the
+// window at the placement's size. Nearest for whole squares; for fill, whole
+// squares into a second pixmap and then a bilinear shrink, so that edges
+// stay sharp. What the game pays for a present is then the same at every
+// size; the server (on most desktops its GPU) does the rest.
+struct ServerSide {
+  Display* display = nullptr;
+  Window window = None;
+  Visual* visual = nullptr;
+  int depth = 0;
+  GC gc = nullptr;
+  XImage* image = nullptr;  // the picture at 1 x in the window's colours
+  XShmSegmentInfo shm{};
+  bool shared = false;             // `image` lies in memory the server reads itself
+  Pixmap source = None;            // the picture at 1 x
+  Picture sourcePicture = None;
+  Pixmap grown = None;             // fill: the picture in whole squares of `prescale`
+  Picture grownPicture = None;
+  Picture windowPicture = None;
+  // Tests only: the window's picture, bars and all, kept in a pixmap and
+  // copied to the window as it changes, so that it can be read back
+  // whatever covers the window.
+  bool mirrored = false;
+  Pixmap mirror = None;
+  Picture mirrorPicture = None;
+  Size windowSize;
+  XImage* readBack = nullptr;  // the window (or its mirror) as last sent, read on a test's asking
+} server;
+
+// For a filtered picture, the first and last window column (row) that each
+// picture column (row) reaches through the bilinear shrink.
 std::vector<int> firstColumn, lastColumn, firstRow, lastRow;
 
 void say(const char* what) { std::fprintf(stderr, "%s: %s (%s)\n", kGameName, what, SDL_GetError()); }
@@ -69,115 +92,141 @@ Size desktopSize() {
   return {mode.w, mode.h};
 }
 
-// A window column's taps on a line of `pictureLength` picture pixels grown
-// by `prescale` and then shrunk to `windowLength`: the sample falls between
-// two prescaled pixels, which belong to one picture pixel or to two.
-std::vector<Tap> tapsFor(int windowLength, int pictureLength, int prescale) {
-  std::vector<Tap> taps(windowLength);
+// Which window pixels a line of `pictureLength` picture pixels reaches when
+// grown by `prescale` and shrunk to `windowLength` with a bilinear filter:
+// each window pixel's sample falls between two grown pixels, which belong
+// to one picture pixel or to two.
+void reachOf(int windowLength, int pictureLength, int prescale, std::vector<int>& first,
+             std::vector<int>& last) {
+  first.assign(pictureLength, windowLength);
+  last.assign(pictureLength, -1);
   const double grown = static_cast<double>(pictureLength) * prescale;
   for (int i = 0; i < windowLength; i++) {
-    double u = (i + 0.5) * grown / windowLength - 0.5;
-    u = std::clamp(u, 0.0, grown - 1.0);
+    const double u = std::clamp((i + 0.5) * grown / windowLength - 0.5, 0.0, grown - 1.0);
     const int near = static_cast<int>(u);
     const int far = std::min(near + 1, static_cast<int>(grown) - 1);
-    const int first = near / prescale, second = far / prescale;
-    const auto weight = static_cast<std::uint32_t>(std::lround((u - near) * kWeightOne));
-    taps[i] = {first, second, first == second ? 0u : std::min(weight, kWeightOne)};
-  }
-  return taps;
-}
-
-void reachOf(const std::vector<Tap>& taps, int pictureLength, std::vector<int>& first,
-             std::vector<int>& last) {
-  first.assign(pictureLength, static_cast<int>(taps.size()));
-  last.assign(pictureLength, -1);
-  for (int i = 0; i < static_cast<int>(taps.size()); i++) {
-    for (int p : {taps[i].first, taps[i].second}) {
+    for (int p : {near / prescale, far / prescale}) {
       first[p] = std::min(first[p], i);
       last[p] = std::max(last[p], i);
     }
   }
 }
 
+// An 8-bit channel placed where the visual's mask wants it.
+unsigned long channel(unsigned value, unsigned long mask) {
+  if (mask == 0) return 0;
+  int shift = 0;
+  while (!(mask & 1ul << shift)) shift++;
+  int bits = 0;
+  while (mask & 1ul << (shift + bits)) bits++;
+  return (static_cast<unsigned long>(value) >> (8 - std::min(bits, 8))) << shift & mask;
+}
+
 void mapPalette() {
-  if (!surface) return;
+  if (!server.visual) return;
+  const Visual& v = *server.visual;
   for (int i = 0; i < PAL_SIZE; i++)
-    colours[i] = SDL_MapRGB(surface->format, _rgb_scale_6[palette[i].r], _rgb_scale_6[palette[i].g],
-                            _rgb_scale_6[palette[i].b]);
+    colours[i] = static_cast<std::uint32_t>(channel(_rgb_scale_6[palette[i].r], v.red_mask) |
+                                            channel(_rgb_scale_6[palette[i].g], v.green_mask) |
+                                            channel(_rgb_scale_6[palette[i].b], v.blue_mask));
+}
+
+// How `picture` is sampled when drawn: the transform maps each drawn pixel
+// back to the picture's, `across` and `down` picture pixels a drawn one.
+void sampleAt(Picture picture, double across, double down, const char* filter) {
+  XTransform t = {{{XDoubleToFixed(across), 0, 0}, {0, XDoubleToFixed(down), 0}, {0, 0, XDoubleToFixed(1)}}};
+  XRenderSetPictureTransform(server.display, picture, &t);
+  XRenderSetPictureFilter(server.display, picture, filter, nullptr, 0);
+}
+
+void release(Pixmap& pixmap, Picture& picture) {
+  if (picture) XRenderFreePicture(server.display, picture);
+  if (pixmap) XFreePixmap(server.display, pixmap);
+  picture = None;
+  pixmap = None;
+}
+
+Picture pictureOf(Drawable d, bool padded) {
+  XRenderPictureAttributes attributes{};
+  // Samples at the picture's edge take the edge's colour, not black.
+  attributes.repeat = padded ? RepeatPad : RepeatNone;
+  return XRenderCreatePicture(server.display, d, XRenderFindVisualFormat(server.display, server.visual),
+                              padded ? CPRepeat : 0, &attributes);
 }
 
 // After the window changed size or went fullscreen or back.
 void placeInWindow() {
-  surface = SDL_GetWindowSurface(window);
-  // Every desktop of today gives a window four bytes a pixel.
-  if (surface && surface->format->BytesPerPixel != sizeof(std::uint32_t)) {
-    SDL_SetError("the window's pixels are %d bytes wide", surface->format->BytesPerPixel);
-    surface = nullptr;
+  if (!server.sourcePicture) return;
+  Size area;
+  SDL_GetWindowSize(window, &area.w, &area.h);
+  placement = placePicture(current.scale, area);
+  const double s = placement.prescale;
+  server.windowSize = area;
+  release(server.mirror, server.mirrorPicture);
+  if (server.mirrored) {
+    server.mirror = XCreatePixmap(server.display, server.window, area.w, area.h, server.depth);
+    server.mirrorPicture = pictureOf(server.mirror, false);
   }
-  if (!surface) return;
-  placement = placePicture(current.scale, {surface->w, surface->h});
+  release(server.grown, server.grownPicture);
   if (placement.filtered) {
-    columnTaps = tapsFor(placement.w, kScreenW, placement.prescale);
-    rowTaps = tapsFor(placement.h, kScreenH, placement.prescale);
-    reachOf(columnTaps, kScreenW, firstColumn, lastColumn);
-    reachOf(rowTaps, kScreenH, firstRow, lastRow);
+    server.grown = XCreatePixmap(server.display, server.window, kScreenW * placement.prescale,
+                                 kScreenH * placement.prescale, server.depth);
+    server.grownPicture = pictureOf(server.grown, true);
+    sampleAt(server.sourcePicture, 1 / s, 1 / s, FilterNearest);
+    sampleAt(server.grownPicture, kScreenW * s / placement.w, kScreenH * s / placement.h, FilterBilinear);
+    reachOf(placement.w, kScreenW, placement.prescale, firstColumn, lastColumn);
+    reachOf(placement.h, kScreenH, placement.prescale, firstRow, lastRow);
+  } else {
+    sampleAt(server.sourcePicture, 1 / s, 1 / s, FilterNearest);
   }
-  mapPalette();
   sendAll = true;
 }
 
-std::uint32_t* windowRow(int y) {
-  return reinterpret_cast<std::uint32_t*>(static_cast<unsigned char*>(surface->pixels) +
-                                          static_cast<std::size_t>(y) * surface->pitch);
+std::uint32_t* imageRow(int y) {
+  return reinterpret_cast<std::uint32_t*>(server.image->data + static_cast<std::ptrdiff_t>(y) * server.image->bytes_per_line);
 }
 
 void convert(const Rect& r) {
   for (int y = r.y; y < r.y + r.h; y++) {
     const unsigned char* from = picture->line[y] + r.x;
-    std::uint32_t* to = &converted[static_cast<std::size_t>(y) * kScreenW + r.x];
+    std::uint32_t* to = imageRow(y) + r.x;
     for (int x = 0; x < r.w; x++) to[x] = colours[from[x]];
   }
 }
 
-SDL_Rect scaleWhole(const Rect& r) {
-  const int s = placement.prescale;
-  for (int y = r.y; y < r.y + r.h; y++) {
-    const std::uint32_t* from = &converted[static_cast<std::size_t>(y) * kScreenW + r.x];
-    std::uint32_t* first = windowRow(placement.y + y * s) + placement.x + r.x * s;
-    for (int x = 0; x < r.w; x++) std::fill_n(first + x * s, s, from[x]);
-    for (int copy = 1; copy < s; copy++)
-      std::memcpy(windowRow(placement.y + y * s + copy) + placement.x + r.x * s, first,
-                  sizeof(std::uint32_t) * r.w * s);
+void upload(const Rect& r) {
+  if (server.shared)
+    XShmPutImage(server.display, server.source, server.gc, server.image, r.x, r.y, r.x, r.y, r.w, r.h, False);
+  else
+    XPutImage(server.display, server.source, server.gc, server.image, r.x, r.y, r.x, r.y, r.w, r.h);
+}
+
+// Where `r` lands in the window.
+Rect windowRectOf(const Rect& r) {
+  if (!placement.filtered) {
+    const int s = placement.prescale;
+    return {placement.x + r.x * s, placement.y + r.y * s, r.w * s, r.h * s};
   }
-  return {placement.x + r.x * s, placement.y + r.y * s, r.w * s, r.h * s};
-}
-
-std::uint32_t blend(std::uint32_t a, std::uint32_t b, std::uint32_t weight) {
-  if (weight == 0) return a;
-  const std::uint32_t keep = kWeightOne - weight;
-  const std::uint32_t rb = (((a & kRedBlue) * keep + (b & kRedBlue) * weight) >> kWeightBits) & kRedBlue;
-  const std::uint32_t g = (((a & kGreen) * keep + (b & kGreen) * weight) >> kWeightBits) & kGreen;
-  return rb | g;
-}
-
-const std::uint32_t* convertedRow(int y) { return &converted[static_cast<std::size_t>(y) * kScreenW]; }
-
-SDL_Rect scaleFiltered(const Rect& r) {
   const int left = firstColumn[r.x], right = lastColumn[r.x + r.w - 1];
   const int top = firstRow[r.y], bottom = lastRow[r.y + r.h - 1];
-  for (int y = top; y <= bottom; y++) {
-    const Tap& row = rowTaps[y];
-    const std::uint32_t* upper = convertedRow(row.first);
-    const std::uint32_t* lower = convertedRow(row.second);
-    std::uint32_t* to = windowRow(placement.y + y) + placement.x;
-    for (int x = left; x <= right; x++) {
-      const Tap& column = columnTaps[x];
-      const std::uint32_t above = blend(upper[column.first], upper[column.second], column.weight);
-      const std::uint32_t below = blend(lower[column.first], lower[column.second], column.weight);
-      to[x] = blend(above, below, row.weight);
-    }
-  }
   return {placement.x + left, placement.y + top, right - left + 1, bottom - top + 1};
+}
+
+Picture drawnInto() { return server.mirrored ? server.mirrorPicture : server.windowPicture; }
+
+Rect drawScaled(const Rect& r) {
+  const Rect to = windowRectOf(r);
+  const int s = placement.prescale;
+  if (!placement.filtered) {
+    XRenderComposite(server.display, PictOpSrc, server.sourcePicture, None, drawnInto(), r.x * s,
+                     r.y * s, 0, 0, to.x, to.y, to.w, to.h);
+    return to;
+  }
+  XRenderComposite(server.display, PictOpSrc, server.sourcePicture, None, server.grownPicture, r.x * s, r.y * s,
+                   0, 0, r.x * s, r.y * s, r.w * s, r.h * s);
+  XRenderComposite(server.display, PictOpSrc, server.grownPicture, None, drawnInto(),
+                   to.x - placement.x, to.y - placement.y, 0, 0, to.x, to.y, to.w, to.h);
+  return to;
 }
 
 void noteSent(const Rect& r) {
@@ -189,11 +238,34 @@ void noteSent(const Rect& r) {
   sent.bottom = std::max(sent.bottom, r.y + r.h - 1);
 }
 
-SDL_Rect send(const Rect& r) {
+void show(const Rect& r) {
+  if (server.mirrored)
+    XCopyArea(server.display, server.mirror, server.window, server.gc, r.x, r.y, r.w, r.h, r.x, r.y);
+}
+
+void send(const Rect& r) {
   convert(r);
+  upload(r);
   blit(picture, presented, r.x, r.y, r.x, r.y, r.w, r.h);
   noteSent(r);
-  return placement.filtered ? scaleFiltered(r) : scaleWhole(r);
+  show(drawScaled(r));
+}
+
+void paintTheBars() {
+  const Size area = server.windowSize;
+  const Placement& p = placement;
+  const XRectangle bars[] = {
+      {0, 0, static_cast<unsigned short>(area.w), static_cast<unsigned short>(std::max(p.y, 0))},
+      {0, static_cast<short>(p.y + p.h), static_cast<unsigned short>(area.w),
+       static_cast<unsigned short>(std::max(area.h - p.y - p.h, 0))},
+      {0, static_cast<short>(p.y), static_cast<unsigned short>(std::max(p.x, 0)), static_cast<unsigned short>(p.h)},
+      {static_cast<short>(p.x + p.w), static_cast<short>(p.y),
+       static_cast<unsigned short>(std::max(area.w - p.x - p.w, 0)), static_cast<unsigned short>(p.h)},
+  };
+  const XRenderColor black{0, 0, 0, 0xFFFF};
+  XRenderFillRectangles(server.display, PictOpSrc, drawnInto(), &black, bars, std::size(bars));
+  for (const XRectangle& bar : bars)
+    if (bar.width > 0 && bar.height > 0) show({bar.x, bar.y, bar.width, bar.height});
 }
 
 std::vector<Rect> regionsToSend() {
@@ -210,24 +282,23 @@ std::vector<Rect> regionsToSend() {
   return {};
 }
 
+void forgetReadBack() {
+  if (server.readBack) XDestroyImage(server.readBack);
+  server.readBack = nullptr;
+}
+
 void sendRegions() {
   sent = PresentSent{0, 0, kScreenW, kScreenH, -1, -1};
   const bool whole = sendAll;
   sent.whole = whole;
   const std::vector<Rect> regions = regionsToSend();
-  if (regions.empty() || !surface) return;
-  if (SDL_MUSTLOCK(surface)) SDL_LockSurface(surface);
-  if (whole) SDL_FillRect(surface, nullptr, SDL_MapRGB(surface->format, 0, 0, 0));  // the bars
-  std::vector<SDL_Rect> rects;
-  rects.reserve(regions.size());
-  for (const Rect& r : regions) rects.push_back(send(r));
-  if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
+  if (regions.empty() || !server.windowPicture) return;
+  forgetReadBack();
+  if (whole) paintTheBars();
+  for (const Rect& r : regions) send(r);
   sendAll = false;
-  if (whole) {
-    SDL_UpdateWindowSurface(window);
-  } else {
-    SDL_UpdateWindowSurfaceRects(window, rects.data(), static_cast<int>(rects.size()));
-  }
+  // The server has read the image, and drawn, before the game draws again.
+  XSync(server.display, False);
 }
 
 bool x11Of(SDL_SysWMinfo& info) {
@@ -328,14 +399,105 @@ void takeTheFirstExposure() {
   }
 }
 
+// Memory that the server reads the picture from itself, where it shares
+// the machine; a server elsewhere refuses, and is sent the pixels instead.
+bool refused = false;
+int noteRefusal(Display*, XErrorEvent*) {
+  refused = true;
+  return 0;
+}
+
+bool shareTheImage() {
+  if (!XShmQueryExtension(server.display)) return false;
+  server.image = XShmCreateImage(server.display, server.visual, server.depth, ZPixmap, nullptr, &server.shm,
+                                 kScreenW, kScreenH);
+  if (!server.image) return false;
+  const std::size_t bytes = static_cast<std::size_t>(server.image->bytes_per_line) * kScreenH;
+  server.shm.shmid = shmget(IPC_PRIVATE, bytes, IPC_CREAT | 0600);
+  if (server.shm.shmid >= 0) {
+    server.shm.shmaddr = server.image->data = static_cast<char*>(shmat(server.shm.shmid, nullptr, 0));
+    server.shm.readOnly = True;
+    refused = false;
+    const XErrorHandler before = XSetErrorHandler(noteRefusal);
+    const bool attached = server.shm.shmaddr != reinterpret_cast<char*>(-1) &&
+                          XShmAttach(server.display, &server.shm) && (XSync(server.display, False), !refused);
+    XSetErrorHandler(before);
+    // Gone with the last of us and the server to let go of it.
+    shmctl(server.shm.shmid, IPC_RMID, nullptr);
+    if (attached) return true;
+    if (server.shm.shmaddr != reinterpret_cast<char*>(-1)) shmdt(server.shm.shmaddr);
+  }
+  server.image->data = nullptr;
+  XDestroyImage(server.image);
+  server.image = nullptr;
+  return false;
+}
+
+bool makeOwnImage() {
+  const int bytesPerLine = kScreenW * static_cast<int>(sizeof(std::uint32_t));
+  char* pixels = static_cast<char*>(std::calloc(kScreenH, bytesPerLine));
+  server.image = XCreateImage(server.display, server.visual, server.depth, ZPixmap, 0, pixels, kScreenW,
+                              kScreenH, 32, bytesPerLine);
+  if (!server.image) std::free(pixels);
+  return server.image != nullptr;
+}
+
+bool startServerSide() {
+  SDL_SysWMinfo info;
+  if (!x11Of(info)) return SDL_SetError("the window is not on an X11 desktop") == 0;
+  server.display = info.info.x11.display;
+  server.window = info.info.x11.window;
+  int event = 0, error = 0;
+  if (!XRenderQueryExtension(server.display, &event, &error))
+    return SDL_SetError("the X server cannot scale pictures (no RENDER)") == 0;
+  XWindowAttributes attributes;
+  XGetWindowAttributes(server.display, server.window, &attributes);
+  server.visual = attributes.visual;
+  server.depth = attributes.depth;
+  server.shared = shareTheImage();
+  if (!server.shared && !makeOwnImage()) return SDL_SetError("no memory for the picture") == 0;
+  // Every desktop of today gives a window four bytes a pixel. SDL takes a
+  // DirectColor visual where there is one, with colours that map straight.
+  const bool direct = server.visual->c_class == TrueColor || server.visual->c_class == DirectColor;
+  if (server.image->bits_per_pixel != 32 || !direct)
+    return SDL_SetError("the window's pixels are %d bits wide", server.image->bits_per_pixel) == 0;
+  // A copy's "nothing was hidden" event would wake the waits at every present.
+  XGCValues values{};
+  values.graphics_exposures = False;
+  server.gc = XCreateGC(server.display, server.window, GCGraphicsExposures, &values);
+  server.source = XCreatePixmap(server.display, server.window, kScreenW, kScreenH, server.depth);
+  server.sourcePicture = pictureOf(server.source, true);
+  server.windowPicture = pictureOf(server.window, false);
+  mapPalette();
+  return true;
+}
+
+void stopServerSide() {
+  if (!server.display) return;
+  forgetReadBack();
+  release(server.grown, server.grownPicture);
+  release(server.mirror, server.mirrorPicture);
+  release(server.source, server.sourcePicture);
+  if (server.windowPicture) XRenderFreePicture(server.display, server.windowPicture);
+  if (server.gc) XFreeGC(server.display, server.gc);
+  if (server.shared) {
+    XShmDetach(server.display, &server.shm);
+    XSync(server.display, False);
+    shmdt(server.shm.shmaddr);
+    server.image->data = nullptr;
+  }
+  if (server.image) XDestroyImage(server.image);
+  server = ServerSide{};
+}
+
 bool openWindow() {
   const Size size = windowSizeFor(current.scale, desktopSize());
   window = SDL_CreateWindow(kGameName, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, size.w, size.h,
                             SDL_WINDOW_RESIZABLE | SDL_WINDOW_HIDDEN);
   if (!window) return false;
   SDL_SetWindowMinimumSize(window, kSmallestWindowW, kSmallestWindowH);
-  SDL_SysWMinfo info;
-  connection = x11Of(info) ? ConnectionNumber(info.info.x11.display) : -1;
+  if (!startServerSide()) return false;
+  connection = ConnectionNumber(server.display);
   nameTheWindowsClass();
   showTheIcon();
   SDL_ShowWindow(window);
@@ -344,13 +506,13 @@ bool openWindow() {
     showFullscreen(true);
   else
     placeInWindow();
-  return surface != nullptr;
+  return true;
 }
 
 void closeWindow() {
+  stopServerSide();
   if (window) SDL_DestroyWindow(window);
   window = nullptr;
-  surface = nullptr;
   if (presented) destroy_bitmap(presented);
   presented = nullptr;
   picture = nullptr;  // the library frees the screen it was given
@@ -382,7 +544,7 @@ void setPalette(const RGB* p, int from, int to, int) {
   mapPalette();
   // As on an 8-bit screen, the new colours show at once on all of it.
   sendAll = true;
-  if (picture && surface) sendRegions();
+  if (picture && server.windowPicture) sendRegions();
 }
 
 GFX_DRIVER windowDriver = {
@@ -456,10 +618,29 @@ Placement picturePlacement() { return placement; }
 PresentSent lastPresentSent() { return sent; }
 
 std::uint32_t windowPixel(int x, int y) {
-  if (!surface || x < 0 || y < 0 || x >= surface->w || y >= surface->h) return 0;
-  Uint8 r, g, b;
-  SDL_GetRGB(windowRow(y)[x], surface->format, &r, &g, &b);
-  return static_cast<std::uint32_t>(r) << 16 | g << 8 | b;
+  if (!server.windowPicture) return 0;
+  if (!server.readBack)
+    server.readBack = XGetImage(server.display, server.mirrored ? server.mirror : server.window, 0, 0,
+                                server.windowSize.w, server.windowSize.h, AllPlanes, ZPixmap);
+  const XImage* shown = server.readBack;
+  if (!shown || x < 0 || y < 0 || x >= shown->width || y >= shown->height) return 0;
+  const unsigned long pixel = XGetPixel(const_cast<XImage*>(shown), x, y);
+  const auto part = [pixel](unsigned long mask) {
+    const unsigned long value = pixel & mask;
+    int shift = 0;
+    while (mask && !(mask & 1ul << shift)) shift++;
+    return static_cast<std::uint32_t>(value >> shift);
+  };
+  return part(server.visual->red_mask) << 16 | part(server.visual->green_mask) << 8 | part(server.visual->blue_mask);
 }
 
 SDL_Window* gameWindow() { return window; }
+
+void keepWindowMirror() {
+  server.mirrored = true;
+  placeInWindow();
+}
+
+bool isOfTheGameWindow(unsigned long resource) {
+  return resource != None && (resource == server.window || resource == server.windowPicture);
+}

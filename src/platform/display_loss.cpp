@@ -25,8 +25,11 @@ Window ours = None;
 int onIoError(Display*) { endForLostDisplay(); }
 
 int onError(Display* display, XErrorEvent* error) {
-  const bool ourWindowGone = error->resourceid == ours &&
-                             (error->error_code == BadWindow || error->error_code == BadDrawable);
+  // RENDER's error for the window's picture, freed with the window, has a
+  // number of its own.
+  const bool ourWindowGone =
+      (error->resourceid == ours && (error->error_code == BadWindow || error->error_code == BadDrawable)) ||
+      (error->resourceid != ours && isOfTheGameWindow(error->resourceid));
   if (ourWindowGone) endForLostDisplay();
   return otherErrors ? otherErrors(display, error) : 0;
 }

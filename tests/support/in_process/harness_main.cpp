@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "platform/display.h"
 #include "platform/startup.h"
 #include "platform/waits.h"
 
@@ -30,6 +31,8 @@ class AllegroEnvironment : public ::testing::Environment {
       std::fprintf(stderr, "test harness: %s", failure->message.c_str());
       std::exit(1);
     }
+    // The test programs' windows share one server and cover each other.
+    keepWindowMirror();
     useInstantWaits();
   }
 };

@@ -27,6 +27,7 @@ struct DesktopLaunch {
   std::vector<std::pair<std::string, std::string>> env;
   std::string folder;  // "" for a fresh game folder
   double timeoutSeconds = 120;
+  std::vector<std::string> serverOptions;  // for the desktop's X server
 };
 
 class DesktopSession {

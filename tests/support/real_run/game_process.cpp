@@ -88,7 +88,7 @@ const Xlib* xlib() {
 
 }  // namespace
 
-PrivateDisplay::PrivateDisplay(int width, int height) {
+PrivateDisplay::PrivateDisplay(int width, int height, const std::vector<std::string>& options) {
   const std::string screen = std::to_string(width) + "x" + std::to_string(height) + "x24";
   // The server picks a free display number itself and says which once it
   // takes connections: two tests never end up on one server, and a test
@@ -97,9 +97,10 @@ PrivateDisplay::PrivateDisplay(int width, int height) {
   if (pipe2(ready, O_CLOEXEC) != 0) return;
   // -noreset: the server must not restart between one run's last client
   // and the next run's first, or that run cannot open its display.
-  const pid_t pid = spawn({"Xvfb", "-displayfd", std::to_string(kPassedFd), "-screen", "0", screen,
-                           "-nolisten", "tcp", "-noreset"},
-                          {}, "/dev/null", "/dev/null", ready[1]);
+  std::vector<std::string> command{"Xvfb", "-displayfd", std::to_string(kPassedFd), "-screen", "0", screen,
+                                   "-nolisten", "tcp", "-noreset"};
+  command.insert(command.end(), options.begin(), options.end());
+  const pid_t pid = spawn(command, {}, "/dev/null", "/dev/null", ready[1]);
   close(ready[1]);
   std::string number;
   pollfd wait{ready[0], POLLIN, 0};

@@ -11,10 +11,11 @@
 #include <string>
 #include <vector>
 
-// A private Xvfb server for the lifetime of the object, its screen of this size.
+// A private Xvfb server for the lifetime of the object, its screen of this
+// size; `options` go to the server as they stand (e.g. "-extension", "MIT-SHM").
 class PrivateDisplay {
  public:
-  explicit PrivateDisplay(int width = 1024, int height = 768);
+  explicit PrivateDisplay(int width = 1024, int height = 768, const std::vector<std::string>& options = {});
   ~PrivateDisplay();
   PrivateDisplay(const PrivateDisplay&) = delete;
   PrivateDisplay& operator=(const PrivateDisplay&) = delete;
