@@ -33,7 +33,7 @@ inline double cpuSecondsOfProcess(const char* variable) {
   std::fclose(stat);
   const char* fields = read ? std::strrchr(line, ')') : nullptr;
   unsigned long user = 0, system = 0;
-  if (!fields || std::sscanf(fields + 2, "%*c %*d %*d %*d %*d %*d %*u %*u %*u %*u %*u %lu %lu", &user, &system) != 2)
-    return -1;
+  constexpr const char* kUpToTheTimes = "%*c %*d %*d %*d %*d %*d %*u %*u %*u %*u %*u %lu %lu";
+  if (!fields || std::sscanf(fields + 2, kUpToTheTimes, &user, &system) != 2) return -1;
   return static_cast<double>(user + system) / sysconf(_SC_CLK_TCK);
 }

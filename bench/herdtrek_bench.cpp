@@ -290,7 +290,10 @@ struct LoopRun {
 class Meter {
  public:
   Meter()
-      : cpu_(cpuSeconds()), server_(cpuSecondsOfProcess(kXServerPid)), wakeUps_(wakeUps()), start_(Clock::now()) {}
+      : cpu_(cpuSeconds()),
+        server_(cpuSecondsOfProcess(kXServerPid)),
+        wakeUps_(wakeUps()),
+        start_(Clock::now()) {}
   void finish(LoopRun* run) const {
     const double wall = seconds(Clock::now() - start_);
     run->cpuPercent = 100 * (cpuSeconds() - cpu_) / wall;

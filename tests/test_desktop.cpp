@@ -353,7 +353,9 @@ const ChosenCase kUnshared[] = {
 
 class ServerSharingNoMemory : public ::testing::TestWithParam<ChosenCase> {};
 
-TEST_P(ServerSharingNoMemory, ShowsThePictureAlike) { expectChosenPicture(GetParam(), {"-extension", "MIT-SHM"}); }
+TEST_P(ServerSharingNoMemory, ShowsThePictureAlike) {
+  expectChosenPicture(GetParam(), {"-extension", "MIT-SHM"});
+}
 
 INSTANTIATE_TEST_SUITE_P(Desktops, ServerSharingNoMemory, ::testing::ValuesIn(kUnshared),
                          [](const auto& info) { return std::string(info.param.name); });

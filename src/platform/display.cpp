@@ -15,10 +15,9 @@
 
 #include <algorithm>
 #include <atomic>
-#include <cmath>
+#include <climits>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <iterator>
 #include <vector>
 
@@ -167,23 +166,24 @@ void placeInWindow() {
     server.mirror = XCreatePixmap(server.display, server.window, area.w, area.h, server.depth);
     server.mirrorPicture = pictureOf(server.mirror, false);
   }
+  // Whole squares of `prescale`: into the window, or for fill into `grown`,
+  // which the filter shrinks into the window.
+  sampleAt(server.sourcePicture, 1 / s, 1 / s, FilterNearest);
   release(server.grown, server.grownPicture);
   if (placement.filtered) {
     server.grown = XCreatePixmap(server.display, server.window, kScreenW * placement.prescale,
                                  kScreenH * placement.prescale, server.depth);
     server.grownPicture = pictureOf(server.grown, true);
-    sampleAt(server.sourcePicture, 1 / s, 1 / s, FilterNearest);
     sampleAt(server.grownPicture, kScreenW * s / placement.w, kScreenH * s / placement.h, FilterBilinear);
     reachOf(placement.w, kScreenW, placement.prescale, firstColumn, lastColumn);
     reachOf(placement.h, kScreenH, placement.prescale, firstRow, lastRow);
-  } else {
-    sampleAt(server.sourcePicture, 1 / s, 1 / s, FilterNearest);
   }
   sendAll = true;
 }
 
 std::uint32_t* imageRow(int y) {
-  return reinterpret_cast<std::uint32_t*>(server.image->data + static_cast<std::ptrdiff_t>(y) * server.image->bytes_per_line);
+  const std::ptrdiff_t offset = static_cast<std::ptrdiff_t>(y) * server.image->bytes_per_line;
+  return reinterpret_cast<std::uint32_t*>(server.image->data + offset);
 }
 
 void convert(const Rect& r) {
@@ -251,19 +251,22 @@ void send(const Rect& r) {
   show(drawScaled(r));
 }
 
+XRectangle xRectangle(int x, int y, int w, int h) {
+  return {static_cast<short>(x), static_cast<short>(y), static_cast<unsigned short>(std::max(w, 0)),
+          static_cast<unsigned short>(std::max(h, 0))};
+}
+
 void paintTheBars() {
   const Size area = server.windowSize;
   const Placement& p = placement;
   const XRectangle bars[] = {
-      {0, 0, static_cast<unsigned short>(area.w), static_cast<unsigned short>(std::max(p.y, 0))},
-      {0, static_cast<short>(p.y + p.h), static_cast<unsigned short>(area.w),
-       static_cast<unsigned short>(std::max(area.h - p.y - p.h, 0))},
-      {0, static_cast<short>(p.y), static_cast<unsigned short>(std::max(p.x, 0)), static_cast<unsigned short>(p.h)},
-      {static_cast<short>(p.x + p.w), static_cast<short>(p.y),
-       static_cast<unsigned short>(std::max(area.w - p.x - p.w, 0)), static_cast<unsigned short>(p.h)},
+      xRectangle(0, 0, area.w, p.y),                                   // above
+      xRectangle(0, p.y + p.h, area.w, area.h - p.y - p.h),            // below
+      xRectangle(0, p.y, p.x, p.h),                                    // left
+      xRectangle(p.x + p.w, p.y, area.w - p.x - p.w, p.h),             // right
   };
-  const XRenderColor black{0, 0, 0, 0xFFFF};
-  XRenderFillRectangles(server.display, PictOpSrc, drawnInto(), &black, bars, std::size(bars));
+  constexpr XRenderColor kBlack{0, 0, 0, 0xFFFF};
+  XRenderFillRectangles(server.display, PictOpSrc, drawnInto(), &kBlack, bars, std::size(bars));
   for (const XRectangle& bar : bars)
     if (bar.width > 0 && bar.height > 0) show({bar.x, bar.y, bar.width, bar.height});
 }
@@ -459,7 +462,7 @@ bool startServerSide() {
   // Every desktop of today gives a window four bytes a pixel. SDL takes a
   // DirectColor visual where there is one, with colours that map straight.
   const bool direct = server.visual->c_class == TrueColor || server.visual->c_class == DirectColor;
-  if (server.image->bits_per_pixel != 32 || !direct)
+  if (server.image->bits_per_pixel != static_cast<int>(CHAR_BIT * sizeof(std::uint32_t)) || !direct)
     return SDL_SetError("the window's pixels are %d bits wide", server.image->bits_per_pixel) == 0;
   // A copy's "nothing was hidden" event would wake the waits at every present.
   XGCValues values{};
@@ -625,13 +628,15 @@ std::uint32_t windowPixel(int x, int y) {
   const XImage* shown = server.readBack;
   if (!shown || x < 0 || y < 0 || x >= shown->width || y >= shown->height) return 0;
   const unsigned long pixel = XGetPixel(const_cast<XImage*>(shown), x, y);
+  // Each colour read back at 8 bits, as the window's visual may hold more.
   const auto part = [pixel](unsigned long mask) {
-    const unsigned long value = pixel & mask;
-    int shift = 0;
+    int shift = 0, bits = 0;
     while (mask && !(mask & 1ul << shift)) shift++;
-    return static_cast<std::uint32_t>(value >> shift);
+    while (mask & 1ul << (shift + bits)) bits++;
+    return static_cast<std::uint32_t>((pixel & mask) >> (shift + std::max(bits - 8, 0)));
   };
-  return part(server.visual->red_mask) << 16 | part(server.visual->green_mask) << 8 | part(server.visual->blue_mask);
+  const Visual& v = *server.visual;
+  return part(v.red_mask) << 16 | part(v.green_mask) << 8 | part(v.blue_mask);
 }
 
 SDL_Window* gameWindow() { return window; }
