@@ -66,10 +66,13 @@ bool touches(int x, int y, int index) {
   return false;
 }
 
-class HazardReplay : public ::testing::TestWithParam<HazardCase> {
+// Each hazard's replay runs in the game's own rooms.
+class InTheGamesRooms : public ::testing::TestWithParam<HazardCase> {
  protected:
   void SetUp() override { loadGame(); }
 };
+
+class HazardReplay : public InTheGamesRooms {};
 
 TEST_P(HazardReplay, KillsTheCowAndRestartsTheRoom) {
   const HazardCase& h = GetParam();
@@ -244,10 +247,7 @@ Drowned drownedPicture(const room_looks::HazardLook& water) {
   return d;
 }
 
-class DrownedCow : public ::testing::TestWithParam<HazardCase> {
- protected:
-  void SetUp() override { loadGame(); }
-};
+class DrownedCow : public InTheGamesRooms {};
 
 TEST_P(DrownedCow, LiesBellyUpInTheWaterOfThePicture) {
   const HazardCase& h = GetParam();

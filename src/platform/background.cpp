@@ -3,6 +3,7 @@
 #include "platform/background.h"
 
 #include <allegro/internal/aintern.h>
+#include <pthread.h>
 
 #include <algorithm>
 #include <atomic>
@@ -10,9 +11,8 @@
 #include <condition_variable>
 #include <cstdio>
 #include <mutex>
+#include <system_error>
 #include <thread>
-
-#include <pthread.h>
 #include <vector>
 
 namespace {

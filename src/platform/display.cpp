@@ -47,7 +47,6 @@ std::uint32_t colours[PAL_SIZE];  // the palette in the window's pixel format
 bool sendAll = true;
 PresentSent sent;
 std::atomic<bool> switchRequested{false};
-int connection = -1;  // the X server's descriptor, for the waits to sleep on
 
 // The window's X server scales the picture: the changed parts go to it at
 // 1 x, into a pixmap of the picture's size, and RENDER draws that into the
@@ -111,14 +110,33 @@ void reachOf(int windowLength, int pictureLength, int prescale, std::vector<int>
   }
 }
 
+// Where a visual keeps one colour in a pixel: its lowest bit and how many.
+struct ChannelPlace {
+  int shift = 0, bits = 0;
+};
+
+ChannelPlace placeOf(unsigned long mask) {
+  ChannelPlace place;
+  if (mask == 0) return place;
+  while (!(mask & 1ul << place.shift)) place.shift++;
+  while (mask & 1ul << (place.shift + place.bits)) place.bits++;
+  return place;
+}
+
+constexpr int kChannelBits = 8;  // of the palette's colours as the window gets them, and as read back
+
 // An 8-bit channel placed where the visual's mask wants it.
 unsigned long channel(unsigned value, unsigned long mask) {
-  if (mask == 0) return 0;
-  int shift = 0;
-  while (!(mask & 1ul << shift)) shift++;
-  int bits = 0;
-  while (mask & 1ul << (shift + bits)) bits++;
-  return (static_cast<unsigned long>(value) >> (8 - std::min(bits, 8))) << shift & mask;
+  const ChannelPlace place = placeOf(mask);
+  return (static_cast<unsigned long>(value) >> (kChannelBits - std::min(place.bits, kChannelBits)))
+             << place.shift &
+         mask;
+}
+
+// And back: the channel at 8 bits, as the visual may hold more.
+std::uint32_t channelOf(unsigned long pixel, unsigned long mask) {
+  const ChannelPlace place = placeOf(mask);
+  return static_cast<std::uint32_t>((pixel & mask) >> (place.shift + std::max(place.bits - kChannelBits, 0)));
 }
 
 void mapPalette() {
@@ -304,17 +322,10 @@ void sendRegions() {
   XSync(server.display, False);
 }
 
-bool x11Of(SDL_SysWMinfo& info) {
-  SDL_VERSION(&info.version);
-  return SDL_GetWindowWMInfo(window, &info) && info.subsystem == SDL_SYSWM_X11;
-}
-
 // Whether a window manager that keeps the desktops' conventions runs: only
 // one answers a request for fullscreen.
 bool desktopHasWindowManager() {
-  SDL_SysWMinfo info;
-  if (!x11Of(info)) return true;  // another kind of desktop: SDL knows its ways
-  Display* display = info.info.x11.display;
+  Display* display = server.display;
   const Atom check = XInternAtom(display, "_NET_SUPPORTING_WM_CHECK", True);
   if (check == None) return false;
   Atom type = None;
@@ -368,12 +379,10 @@ void switchDisplay() {
 // Desktops match a window to its program's desktop entry by its class; SDL
 // gives both names the same word, so they are set here.
 void nameTheWindowsClass() {
-  SDL_SysWMinfo info;
-  if (!x11Of(info)) return;
   XClassHint hint;
   hint.res_name = const_cast<char*>(kWindowInstance);
   hint.res_class = const_cast<char*>(kWindowClass);
-  XSetClassHint(info.info.x11.display, info.info.x11.window, &hint);
+  XSetClassHint(server.display, server.window, &hint);
 }
 
 void showTheIcon() {
@@ -447,7 +456,9 @@ bool makeOwnImage() {
 
 bool startServerSide() {
   SDL_SysWMinfo info;
-  if (!x11Of(info)) return SDL_SetError("the window is not on an X11 desktop") == 0;
+  SDL_VERSION(&info.version);
+  if (!SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11)
+    return SDL_SetError("the window is not on an X11 desktop") == 0;
   server.display = info.info.x11.display;
   server.window = info.info.x11.window;
   int event = 0, error = 0;
@@ -500,7 +511,6 @@ bool openWindow() {
   if (!window) return false;
   SDL_SetWindowMinimumSize(window, kSmallestWindowW, kSmallestWindowH);
   if (!startServerSide()) return false;
-  connection = ConnectionNumber(server.display);
   nameTheWindowsClass();
   showTheIcon();
   SDL_ShowWindow(window);
@@ -614,7 +624,7 @@ void handleWindowEvent(const SDL_Event& event) {
   }
 }
 
-int desktopConnection() { return window ? connection : -1; }
+int desktopConnection() { return server.display ? ConnectionNumber(server.display) : -1; }
 
 Placement picturePlacement() { return placement; }
 
@@ -628,15 +638,8 @@ std::uint32_t windowPixel(int x, int y) {
   const XImage* shown = server.readBack;
   if (!shown || x < 0 || y < 0 || x >= shown->width || y >= shown->height) return 0;
   const unsigned long pixel = XGetPixel(const_cast<XImage*>(shown), x, y);
-  // Each colour read back at 8 bits, as the window's visual may hold more.
-  const auto part = [pixel](unsigned long mask) {
-    int shift = 0, bits = 0;
-    while (mask && !(mask & 1ul << shift)) shift++;
-    while (mask & 1ul << (shift + bits)) bits++;
-    return static_cast<std::uint32_t>((pixel & mask) >> (shift + std::max(bits - 8, 0)));
-  };
   const Visual& v = *server.visual;
-  return part(v.red_mask) << 16 | part(v.green_mask) << 8 | part(v.blue_mask);
+  return channelOf(pixel, v.red_mask) << 16 | channelOf(pixel, v.green_mask) << 8 | channelOf(pixel, v.blue_mask);
 }
 
 SDL_Window* gameWindow() { return window; }
