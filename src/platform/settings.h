@@ -5,7 +5,11 @@
 // $XDG_CONFIG_HOME/herdtrek/settings (else ~/.config/herdtrek/settings).
 #pragma once
 
+#include <optional>
 #include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
 
 #include "platform/display_choice.h"
 
@@ -49,3 +53,22 @@ void rememberDisplayChoice(const RememberedDisplay& choice);
 // text is damaged.
 std::string settingsText(const KeptSettings& settings);
 bool readSettingsText(const std::string& text, KeptSettings& settings);
+
+// Any kept value by its key, for the parts of the platform (and setup) that
+// keep settings of their own: key bindings, pad buttons, the window's place.
+// The file keeps what the game does not know (comments, blank lines, other
+// keys, their order); a save rewrites only the lines of the keys it changes.
+struct KeptValue {
+  std::string text;  // the value as written, spaces around it left out
+  int line = 0;      // its line in the file, counted from 1, for a message
+};
+// The value of `key`; nullopt when the file or the key is missing.
+std::optional<KeptValue> keptValue(std::string_view key);
+// A value the reader of `key` refuses: said once a run on stderr with its
+// line number; the caller uses its default for that key alone.
+void refuseKeptValue(std::string_view key, const KeptValue& value, std::string_view why);
+// Keeps these values (the missing keys added at the end), written as editors
+// save, every other line as it was. false when it could not: said once on
+// stderr, naming the file it failed on; the old file stays whole.
+using KeptChanges = std::vector<std::pair<std::string, std::string>>;
+bool keepValues(const KeptChanges& changes);
