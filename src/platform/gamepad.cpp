@@ -120,8 +120,9 @@ bool running = false;
 std::vector<Pad> pads;
 PadBindings bindings = defaultPadBindings();
 // The pad the player last pressed: pulled out in play, it leaves the cow
-// unattended. None until a pad is pressed.
+// unattended. Until a pad is pressed, any pad may be the player's.
 std::optional<SDL_JoystickID> playingPad;
+PadButtonWatch watcher = nullptr;
 std::vector<SDL_JoystickID> saidOnce;  // joysticks that cannot play, each said once
 
 void say(const std::string& text) { std::fprintf(stderr, "%s: %s\n", kGameName, text.c_str()); }
@@ -332,18 +333,24 @@ void pressOn(Pad& pad, Does does) {
   press(does);
 }
 
+// A button or a trigger went down or came up; on its way down it gives its key.
+void buttonMoved(Pad& pad, int button, bool down) {
+  bool& held = pad.buttonHeld[button];
+  if (held == down) return;
+  held = down;
+  if (watcher) watcher(pad.name.c_str(), button, down);
+  if (down) pressOn(pad, buttonDoes(button));
+}
+
 void buttonChanged(const SDL_ControllerButtonEvent& event) {
   Pad* pad = padWithId(event.which);
   if (!pad || event.button >= SDL_CONTROLLER_BUTTON_MAX) return;
-  if (pressedNow(pad->buttonHeld[event.button], event.state == SDL_PRESSED)) pressOn(*pad, buttonDoes(event.button));
+  buttonMoved(*pad, event.button, event.state == SDL_PRESSED);
 }
 
 void triggerMoved(Pad& pad, const SDL_ControllerAxisEvent& event) {
-  for (const TriggerRule& rule : kTriggerRules) {
-    if (rule.axis != event.axis) continue;
-    bool& held = pad.buttonHeld[rule.button];
-    if (pressedNow(held, pushedPast(event.value, held))) pressOn(pad, buttonDoes(rule.button));
-  }
+  for (const TriggerRule& rule : kTriggerRules)
+    if (rule.axis == event.axis) buttonMoved(pad, rule.button, pushedPast(event.value, pad.buttonHeld[rule.button]));
 }
 
 void axisMoved(const SDL_ControllerAxisEvent& event) {
@@ -403,6 +410,10 @@ void stopGamepad() {
   pads.clear();
   SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
 }
+
+void useGamepadBindings(const PadBindings& chosen) { bindings = chosen; }
+
+void watchPadButtons(PadButtonWatch watch) { watcher = watch; }
 
 void pollGamepad() {
   // The desktop's pump (desktop_events.cpp) has just fetched the events.

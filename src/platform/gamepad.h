@@ -25,6 +25,8 @@
 // mapping wins for a pad that both name.
 #pragma once
 
+#include "platform/pad_bindings.h"
+
 // After the window opens. Without a pad the game plays on with the keyboard
 // and says nothing: a pad may come later.
 void startGamepad();
@@ -37,3 +39,13 @@ void stopGamepad();
 // away is said once on stderr, by name, and when it was the pad the player
 // played with, the game pauses as if the window had lost the keyboard.
 void pollGamepad();
+
+// The buttons the pad commands go on from here on, in place of those the
+// settings file kept at the start (setup, as the player moves them).
+void useGamepadBindings(const PadBindings& chosen);
+
+// Every button of every pad, the triggers counted as buttons (pad_bindings.h
+// numbers them), going down or coming up, for a view of what the pads do;
+// nullptr for none. Called from pollGamepad, with the pad's name.
+using PadButtonWatch = void (*)(const char* padName, int button, bool down);
+void watchPadButtons(PadButtonWatch watch);
