@@ -14,13 +14,18 @@
 //   Back (Select, Share, -)         Esc
 //   West (left face button)         F1
 //   North (top face button)         F3
-//   any other button                a key of no meaning of its own (Space)
-// A press gives one key; a button or direction held gives no more.
+//   any other button, the triggers  a key of no meaning of its own (Space)
+// A press gives one key; a button or direction held gives no more. Jump,
+// help, mission, Start's and Back's commands go on the buttons the settings
+// file keeps for them (pad_bindings.h), these by default; a trigger pressed
+// past half way is a button like the others.
 //
 // A player's own mappings, in SDL's format, are read from gamecontrollerdb.txt
 // in the settings folder and from SDL_GAMECONTROLLERCONFIG; the variable's
 // mapping wins for a pad that both name.
 #pragma once
+
+#include "platform/pad_bindings.h"
 
 // After the window opens. Without a pad the game plays on with the keyboard
 // and says nothing: a pad may come later.
@@ -31,5 +36,16 @@ void startGamepad();
 void stopGamepad();
 
 // At every wait. A pad that comes is read from its next press; one that goes
-// away is said once on stderr, by name.
+// away is said once on stderr, by name, and when it was the pad the player
+// played with, the game pauses as if the window had lost the keyboard.
 void pollGamepad();
+
+// The buttons the pad commands go on from here on, in place of those the
+// settings file kept at the start (setup, as the player moves them).
+void useGamepadBindings(const PadBindings& chosen);
+
+// Every button of every pad, the triggers counted as buttons (pad_bindings.h
+// numbers them), going down or coming up, for a view of what the pads do;
+// nullptr for none. Called from pollGamepad, with the pad's name.
+using PadButtonWatch = void (*)(const char* padName, int button, bool down);
+void watchPadButtons(PadButtonWatch watch);

@@ -32,6 +32,7 @@
 #include <array>
 
 #include "platform/display.h"
+#include "platform/held_pause.h"
 #include "platform/key_bindings.h"
 #include "platform/play_state.h"
 #include "platform/sound.h"
@@ -307,6 +308,6 @@ void handleKeyEvents(bool waitingForKey) {
 }
 
 void keyboardFocusLost(bool waitingForKey) {
-  // The cow walks on only in play; at a key wait the game stands still anyway.
-  if (inGame() && !waitingForKey) simulate_keypress(KEY_PAUSE << kScancodeShift);
+  // At a key wait the game stands still anyway.
+  if (!waitingForKey) playerLookedAway();
 }
