@@ -11,6 +11,7 @@
 #include <X11/Xutil.h>
 #include <allegro/internal/aintern.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cstdio>
 
@@ -144,7 +145,8 @@ bool openWindow() {
   window = SDL_CreateWindow(kGameName, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, size.w, size.h,
                             SDL_WINDOW_RESIZABLE | SDL_WINDOW_HIDDEN);
   if (!window) return false;
-  SDL_SetWindowMinimumSize(window, kSmallestWindowW, kSmallestWindowH);
+  // Never larger than the window a tiny screen is given.
+  SDL_SetWindowMinimumSize(window, std::min(kSmallestWindowW, size.w), std::min(kSmallestWindowH, size.h));
   if (!startServerSide(window)) return false;
   nameTheWindowsClass();
   showTheIcon();
