@@ -26,6 +26,8 @@ const VisualCase kVisuals[] = {
     {"Depth15", {0x7c00, 0x03e0, 0x001f}, 5},
 };
 
+void PrintTo(const VisualCase& c, std::ostream* os) { *os << c.name; }
+
 class Packing : public ::testing::TestWithParam<VisualCase> {};
 
 TEST_P(Packing, WhiteFillsEveryChannelAndBlackNone) {

@@ -74,6 +74,8 @@ const DepthCase kDepths[] = {
     {"FifteenBits", 15, 9},
 };
 
+void PrintTo(const DepthCase& c, std::ostream* os) { *os << c.name; }
+
 class Depths : public ::testing::TestWithParam<DepthCase> {};
 
 TEST_P(Depths, ShowTheHelpPictureInTheColoursOf24Bits) {

@@ -7,9 +7,12 @@
 // shared memory where it can (else the pixels are sent), and put into a
 // pixmap of the picture's size. RENDER draws that into the window at the
 // placement's size: nearest for whole squares; for fill, whole squares into
-// a second pixmap and then a bilinear shrink, so that edges stay sharp.
-// What the game pays for a present is then the same at every size; the
-// server (on most desktops its GPU) does the rest.
+// a second pixmap and then a bilinear shrink, so that edges stay sharp, or
+// nearest at the placement's own scale where that pixmap would be too large
+// for the server. What the game pays for a present is then the same at
+// every size; the server (on most desktops its GPU) does the rest. A server
+// without RENDER is sent the picture scaled by the game, nearest, in bands
+// of rows.
 #pragma once
 
 #include <X11/Xlib.h>
