@@ -143,7 +143,7 @@ void replaceStandIn(Size area) {
   if (server.standInPicture) XRenderFreePicture(server.display, server.standInPicture);
   server.standInPicture = None;
   server.standIn = standIn ? standIn(windowOnServer(), area) : None;
-  if (server.standIn) server.standInPicture = pictureOf(server.standIn, false);
+  if (server.standIn && server.render) server.standInPicture = pictureOf(server.standIn, false);
 }
 
 constexpr int kShortPixelBits = 16, kLongPixelBits = 32;  // the pixel widths the game packs
