@@ -13,6 +13,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <map>
 #include <vector>
@@ -51,6 +52,9 @@ constexpr double kMaxCpuToFloor = 1.0;
 constexpr double kMaxCpuToOwnOneX = 1.15;
 constexpr double kMaxWakeUpsPerSecond = 250.0;
 constexpr double kMegabyte = 1024.0 * 1024.0;
+// What the X server may hold more for the largest window it allows, filled,
+// than for a filled 4K window.
+constexpr double kMaxLargestWindowServerMb = 50.0;
 // Set by scripts/with-xvfb: the server both the game and the floor program
 // draw on. It scales the game's picture, and serves the floor's idle window.
 constexpr const char* kXServerPid = "HERDTREK_X_SERVER_PID";
@@ -241,6 +245,51 @@ void measurePresents() {
     figures.push_back({std::string("present of a walking frame at ") + view.name + " (ms)", ms,
                        goal ? "<= the bare copy" : "-", !goal || ms <= bare});
   }
+  openView(kOneX);
+}
+
+// The X server's resident memory now (MB), from /proc; negative when it
+// cannot be read.
+double xServerMb() {
+  const char* pid = std::getenv(kXServerPid);
+  if (!pid) return -1;
+  FILE* status = std::fopen((std::string("/proc/") + pid + "/status").c_str(), "r");
+  if (!status) return -1;
+  double kb = -1;
+  char line[256];
+  while (std::fgets(line, sizeof line, status))
+    if (std::sscanf(line, "VmRSS: %lf kB", &kb) == 1) break;
+  std::fclose(status);
+  return kb < 0 ? -1 : kb * 1024 / kMegabyte;
+}
+
+// What the server holds more for a filled window of this size than at 1 x,
+// once the whole picture has been presented in it.
+double xServerGrowthMb(const View& view) {
+  openView(kOneX);
+  presentPicture();
+  waitForTheXServer();
+  const double before = xServerMb();
+  openView(view);
+  presentPicture();
+  waitForTheXServer();
+  const double after = xServerMb();
+  return before < 0 || after < 0 ? -1 : after - before;
+}
+
+// The largest window first: memory the server keeps from the 4K window's
+// pixmaps would otherwise serve it and hide what it costs.
+void measureServerMemory() {
+  constexpr int kLargestWindow = 32767;
+  constexpr View kLargest{"fill 32767 x 32767", {Scaling::Fill, 0}, kLargestWindow, kLargestWindow, "fill"};
+  constexpr View kFourKFill{"fill 3840 x 2160", {Scaling::Fill, 0}, 3840, 2160, "fill"};
+  const double largest = xServerGrowthMb(kLargest);
+  const double fourK = xServerGrowthMb(kFourKFill);
+  figures.push_back({"the X server's memory for a filled 3840 x 2160 window, more than at 1 x (MB RSS)", fourK,
+                     "-", fourK >= 0});
+  figures.push_back({"the X server's memory for a filled 32767 x 32767 window, more than at 1 x (MB RSS)",
+                     largest, "<= the 4K window's + " + std::to_string(static_cast<int>(kMaxLargestWindowServerMb)),
+                     largest >= 0 && fourK >= 0 && largest <= fourK + kMaxLargestWindowServerMb});
   openView(kOneX);
 }
 
@@ -519,6 +568,7 @@ int main(int argc, char** argv) {
                      100 * collisionNs / (kFrameMs * 1e6) < kMaxCollisionPercentOfFrame});
 
   measurePresents();
+  measureServerMemory();
   measureCpuAgainstFloor();
   printTable();
   return 0;

@@ -30,6 +30,7 @@ struct DesktopLaunch {
   std::vector<std::string> serverOptions;  // for the desktop's X server
   // Run on the desktop before the game starts (a keyboard layout, a repeat rate).
   std::function<void(const std::string& display)> prepare;
+  int depth = 24;                          // of its screen's pixels
 };
 
 class DesktopSession {
