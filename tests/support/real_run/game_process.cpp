@@ -174,7 +174,8 @@ GameRun runGame(const GameLaunch& launch) {
   const std::string out = launch.stdoutPath.empty() ? launch.folder + "/stdout.txt" : launch.stdoutPath;
   const std::string err = launch.folder + "/stderr.txt";
   const std::string program = launch.folder + "/herdtrek";
-  std::vector<std::string> argv = {program};
+  std::vector<std::string> argv = launch.launcher;
+  argv.push_back(program);
   argv.insert(argv.end(), launch.args.begin(), launch.args.end());
   GameRun run;
   const std::string cwd = get_current_dir_name();
