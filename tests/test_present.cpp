@@ -8,6 +8,7 @@
 
 #include "globals.h"
 #include "platform/display.h"
+#include "platform/read_back.h"
 #include "support/in_process/harness.h"
 #include "support/in_process/room_play.h"
 

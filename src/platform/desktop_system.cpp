@@ -88,7 +88,7 @@ int setCloseButtonCallback(void (*proc)()) {
 }
 
 void setWindowTitle(const char*) {
-  // The window is always called by the game's name (display.cpp).
+  // The window is always called by the game's name (sdl_window.cpp).
 }
 
 void makeDesktopSystem() {

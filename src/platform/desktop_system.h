@@ -8,7 +8,7 @@
 // place of its X11 one, so allegro_init() starts ours and nothing of the
 // library's own X11 driver runs (no X connection of its own, no signal
 // handlers of its own). The library reaches the window and the keyboard
-// through the graphics and keyboard drivers ours lists: display.cpp and
+// through the graphics and keyboard drivers ours lists: sdl_window.cpp and
 // keyboard.cpp.
 #pragma once
 

@@ -3,14 +3,14 @@
 // The window and how the picture reaches it.
 //
 // The game draws on one 640 x 480 8-bit memory bitmap: the `screen` that
-// set_gfx_mode() hands it through our graphics driver below. The window is an
-// SDL2 window that the player may resize or make fullscreen (the desktop's
-// own fullscreen: no mode change). At each wait the picture is presented:
-// only the tiles that changed since the last present are turned into the
-// window's colours through the palette, at 1 x, and sent to the X server,
-// which scales them into the window (window_geometry.h) with RENDER. A
-// palette change presents the whole picture at once, as a palette change on
-// a real 8-bit screen recolours it at once.
+// set_gfx_mode() hands it through our graphics driver (sdl_window.cpp). The
+// window is an SDL2 window that the player may resize or make fullscreen
+// (the desktop's own fullscreen: no mode change). At each wait the picture
+// is presented: only the tiles that changed since the last present are
+// turned into the window's colours through the palette, at 1 x, and sent to
+// the X server, which scales them into the window (window_geometry.h) with
+// RENDER (picture_to_server.h). A palette change presents the whole picture
+// at once, as a palette change on a real 8-bit screen recolours it at once.
 #pragma once
 
 #include <allegro.h>
@@ -73,11 +73,6 @@ PresentSent lastPresentSent();
 struct SDL_Window;
 SDL_Window* gameWindow();
 
-// A pixel of the window as it was last sent, 0xRRGGBB (tests and the benchmark).
-std::uint32_t windowPixel(int x, int y);
-// Tests that share an X server, whose windows cover each other: the server
-// keeps the window's picture in a pixmap too, which windowPixel reads.
-void keepWindowMirror();
 // Whether an X resource is the game's window or what draws into it: an error
 // on one of them means the window is gone.
 bool isOfTheGameWindow(unsigned long resource);

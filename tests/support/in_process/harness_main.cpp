@@ -9,6 +9,7 @@
 #include "platform/display.h"
 #include "platform/startup.h"
 #include "platform/waits.h"
+#include "support/in_process/window_mirror.h"
 
 namespace {
 

@@ -1,0 +1,249 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright 2025-2026 The herdTrek developers
+// The window on SDL: opened by the library's set_gfx_mode() through our
+// graphics driver, resized, made fullscreen and back, named and given its
+// icon. The picture reaches it through picture_to_server.h.
+#include "platform/display.h"
+
+#include <SDL.h>
+#include <X11/Xlib.h>
+#include <X11/Xatom.h>
+#include <X11/Xutil.h>
+#include <allegro/internal/aintern.h>
+
+#include <atomic>
+#include <cstdio>
+
+#include "platform/picture.h"
+#include "platform/picture_to_server.h"
+#include "platform/settings.h"
+
+namespace {
+
+constexpr int kWindowDriverId = AL_ID('H', 'T', 'W', 'N');
+// The window's instance and class names, as desktops match them to the
+// desktop entry (its StartupWMClass).
+constexpr char kWindowInstance[] = "herdtrek";
+constexpr char kWindowClass[] = "herdTrek";
+// The icon, made by the build beside the game's other files.
+constexpr const char* kIconFile = "herdtrek-icon.bmp";
+constexpr int kSmallestWindowW = kScreenW / 4, kSmallestWindowH = kScreenH / 4;
+
+SDL_Window* window = nullptr;
+DisplayChoice current;
+std::atomic<bool> switchRequested{false};
+
+void say(const char* what) { std::fprintf(stderr, "%s: %s (%s)\n", kGameName, what, SDL_GetError()); }
+
+Size desktopSize() {
+  SDL_DisplayMode mode;
+  if (SDL_GetDesktopDisplayMode(0, &mode) != 0) return {kScreenW, kScreenH};
+  return {mode.w, mode.h};
+}
+
+// After the window changed size or went fullscreen or back.
+void placeInWindow() {
+  if (!serverSideStarted()) return;
+  Size area;
+  SDL_GetWindowSize(window, &area.w, &area.h);
+  scaleOnServer(placePicture(current.scale, area), area);
+}
+
+// Whether a window manager that keeps the desktops' conventions runs: only
+// one answers a request for fullscreen.
+bool desktopHasWindowManager() {
+  Display* display = windowOnServer().display;
+  const Atom check = XInternAtom(display, "_NET_SUPPORTING_WM_CHECK", True);
+  if (check == None) return false;
+  Atom type = None;
+  int format = 0;
+  unsigned long count = 0, after = 0;
+  unsigned char* data = nullptr;
+  const bool found = XGetWindowProperty(display, DefaultRootWindow(display), check, 0, 1, False,
+                                        XA_WINDOW, &type, &format, &count, &after, &data) == Success &&
+                     count == 1;
+  if (data) XFree(data);
+  return found;
+}
+
+// With no window manager the window covers the screen itself, as a
+// manager would have it, and goes back where it was.
+SDL_Rect windowedPlace{SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, kScreenW, kScreenH};
+bool covering = false;
+
+void coverTheScreen(bool cover) {
+  if (cover == covering) return;
+  covering = cover;
+  if (cover) {
+    SDL_GetWindowPosition(window, &windowedPlace.x, &windowedPlace.y);
+    SDL_GetWindowSize(window, &windowedPlace.w, &windowedPlace.h);
+    const Size screenSize = desktopSize();
+    SDL_SetWindowPosition(window, 0, 0);
+    SDL_SetWindowSize(window, screenSize.w, screenSize.h);
+  } else {
+    SDL_SetWindowSize(window, windowedPlace.w, windowedPlace.h);
+    SDL_SetWindowPosition(window, windowedPlace.x, windowedPlace.y);
+  }
+}
+
+// The desktop's own fullscreen, or back to the window.
+void showFullscreen(bool fullscreen) {
+  if (!desktopHasWindowManager()) {
+    coverTheScreen(fullscreen);
+  } else if (SDL_SetWindowFullscreen(window, fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) {
+    say("the desktop refused a fullscreen window; staying in a window");
+    fullscreen = false;
+  }
+  current.fullscreen = fullscreen;
+  placeInWindow();
+}
+
+void switchDisplay() {
+  showFullscreen(!current.fullscreen);
+  if (current.remember) rememberDisplayChoice({current.fullscreen, current.scale});
+}
+
+// Desktops match a window to its program's desktop entry by its class; SDL
+// gives both names the same word, so they are set here.
+void nameTheWindowsClass() {
+  XClassHint hint;
+  hint.res_name = const_cast<char*>(kWindowInstance);
+  hint.res_class = const_cast<char*>(kWindowClass);
+  const WindowOnServer onServer = windowOnServer();
+  XSetClassHint(onServer.display, onServer.window, &hint);
+}
+
+void showTheIcon() {
+  SDL_Surface* icon = SDL_LoadBMP(kIconFile);
+  if (!icon) return;  // a game without its icon still plays
+  // Index 0, the icon's background, is see-through.
+  if (icon->format->palette) SDL_SetColorKey(icon, SDL_TRUE, 0);
+  SDL_SetWindowIcon(window, icon);
+  SDL_FreeSurface(icon);
+}
+
+// A window just shown is exposed whole by the server, which the first
+// present answers anyway; taken now, it does not ask for a second whole
+// picture in the middle of the first frames.
+void takeTheFirstExposure() {
+  constexpr Uint32 kPatienceMs = 1000;  // a busy server may take a while
+  const Uint32 start = SDL_GetTicks();
+  SDL_Event event;
+  for (bool exposed = false; !exposed && SDL_GetTicks() - start < kPatienceMs;) {
+    SDL_PumpEvents();
+    while (SDL_PeepEvents(&event, 1, SDL_GETEVENT, SDL_WINDOWEVENT, SDL_WINDOWEVENT) > 0) {
+      exposed = exposed || event.window.event == SDL_WINDOWEVENT_EXPOSED;
+      handleWindowEvent(event);
+    }
+    if (!exposed) SDL_Delay(1);
+  }
+}
+
+bool openWindow() {
+  const Size size = windowSizeFor(current.scale, desktopSize());
+  window = SDL_CreateWindow(kGameName, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, size.w, size.h,
+                            SDL_WINDOW_RESIZABLE | SDL_WINDOW_HIDDEN);
+  if (!window) return false;
+  SDL_SetWindowMinimumSize(window, kSmallestWindowW, kSmallestWindowH);
+  if (!startServerSide(window)) return false;
+  nameTheWindowsClass();
+  showTheIcon();
+  SDL_ShowWindow(window);
+  takeTheFirstExposure();
+  if (current.fullscreen)
+    showFullscreen(true);
+  else
+    placeInWindow();
+  return true;
+}
+
+void closeWindow() {
+  stopServerSide();
+  if (window) SDL_DestroyWindow(window);
+  window = nullptr;
+  forgetPicture();  // the library frees the screen it was given
+}
+
+// The graphics driver: the library asks it for the 640 x 480 8-bit screen.
+BITMAP* initWindow(int w, int h, int virtualW, int virtualH, int depth) {
+  if (w != kScreenW || h != kScreenH || depth != kColorDepth || virtualW > w || virtualH > h) {
+    ustrzcpy(allegro_error, ALLEGRO_ERROR_SIZE, "the window shows only the 640 x 480 picture in 256 colours");
+    return nullptr;
+  }
+  if (!openWindow()) {
+    ustrzcpy(allegro_error, ALLEGRO_ERROR_SIZE, SDL_GetError());
+    closeWindow();
+    return nullptr;
+  }
+  return makePicture();
+}
+
+void exitWindow(BITMAP*) { closeWindow(); }
+
+void setPalette(const RGB* p, int from, int to, int) { takePalette(p, from, to); }
+
+GFX_DRIVER windowDriver = {
+    kWindowDriverId, empty_string, empty_string, "herdTrek window",
+    initWindow, exitWindow,
+    nullptr,  // scroll
+    nullptr,  // vsync: the waits keep the retrace
+    setPalette,
+    nullptr, nullptr, nullptr,  // scrolling, triple buffering
+    nullptr, nullptr, nullptr, nullptr,  // video bitmaps
+    nullptr, nullptr,  // system bitmaps
+    nullptr, nullptr, nullptr, nullptr,  // the mouse
+    nullptr, nullptr, nullptr, nullptr,  // drawing mode, video state, blender
+    nullptr,  // mode list
+    kScreenW, kScreenH, TRUE, 0, 0, 0, 0, TRUE,
+};
+
+_DRIVER_INFO windowDriverList[] = {{kWindowDriverId, &windowDriver, TRUE}, {0, nullptr, 0}};
+
+}  // namespace
+
+_DRIVER_INFO* windowDrivers() { return windowDriverList; }
+
+int largestWindowScale() { return largestWindowScale(desktopSize()); }
+
+const char* openGameDisplay(const DisplayChoice& choice) {
+  current = choice;
+  if (set_gfx_mode(kWindowDriverId, kScreenW, kScreenH, 0, 0) != 0) return allegro_error;
+  return nullptr;
+}
+
+void changeDisplay(const DisplayChoice& choice) {
+  current = choice;
+  if (!window) return;
+  if (choice.fullscreen) {
+    showFullscreen(true);
+    return;
+  }
+  showFullscreen(false);
+  const Size size = windowSizeFor(choice.scale, desktopSize());
+  SDL_SetWindowSize(window, size.w, size.h);
+  placeInWindow();
+}
+
+void presentPicture() {
+  if (!window) return;
+  if (switchRequested.exchange(false)) switchDisplay();
+  sendChangedPicture();
+}
+
+void requestDisplaySwitch() { switchRequested = true; }
+
+void handleWindowEvent(const SDL_Event& event) {
+  if (event.type != SDL_WINDOWEVENT || !window || event.window.windowID != SDL_GetWindowID(window)) return;
+  switch (event.window.event) {
+    case SDL_WINDOWEVENT_SIZE_CHANGED:
+      placeInWindow();
+      break;
+    case SDL_WINDOWEVENT_EXPOSED:
+      sendWholePicture();
+      break;
+    default:
+      break;
+  }
+}
+
+SDL_Window* gameWindow() { return window; }
