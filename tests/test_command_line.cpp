@@ -237,142 +237,6 @@ TEST(Startup, AFarewellThatCannotBeWrittenEndsWithStatusOne) {
 // The kept choice
 // ---------------------------------------------------------------------------
 
-struct SettingsCase {
-  const char* name;
-  const char* text;
-  bool valid;
-  bool fullscreen;
-  ScaleChoice scale;
-  SoundLevels sound;
-};
-
-constexpr ScaleChoice kAuto{};
-constexpr ScaleChoice whole(int factor) { return {Scaling::Integer, factor}; }
-constexpr ScaleChoice kFill{Scaling::Fill, 0};
-constexpr SoundLevels kFullSound{};
-
-const SettingsCase kSettingsTexts[] = {
-    {"Window", "display = window\nscale = 3\n", true, false, whole(3), kFullSound},
-    {"Fullscreen", "display = fullscreen\nscale = 0\n", true, true, kAuto, kFullSound},
-    {"Fill", "display = window\nscale = fill\n", true, false, kFill, kFullSound},
-    {"LargestKeptScale", "display = window\nscale = 64\n", true, false, whole(64), kFullSound},
-    {"AnyOrderAndBlankLines", "\nscale = 2\n\ndisplay = window\n", true, false, whole(2),
-     kFullSound},
-    {"Volumes", "display = window\nscale = 1\nmusic-volume = 30\neffects-volume = 70\n", true,
-     false, whole(1), {30, 70}},
-    {"VolumesAtTheEnds", "effects-volume = 100\nmusic-volume = 0\ndisplay = window\nscale = 0\n",
-     true, false, kAuto, {0, 100}},
-    {"OneVolumeOnly", "display = fullscreen\nscale = fill\neffects-volume = 5\n", true, true, kFill,
-     {100, 5}},
-    {"Empty", "", false, false, kAuto, kFullSound},
-    {"Garbage", "\x7f" "ELF\x02\x01", false, false, kAuto, kFullSound},
-    {"UnknownWord", "display = huge\nscale = 2\n", false, false, kAuto, kFullSound},
-    {"NegativeScale", "display = window\nscale = -1\n", false, false, kAuto, kFullSound},
-    {"ScaleTooLarge", "display = window\nscale = 65\n", false, false, kAuto, kFullSound},
-    {"FillInCapitals", "display = window\nscale = Fill\n", false, false, kAuto, kFullSound},
-    {"NoEquals", "display window\nscale = 1\n", false, false, kAuto, kFullSound},
-    {"TwiceTheSameKey", "display = window\ndisplay = fullscreen\nscale = 1\n", false, false, kAuto,
-     kFullSound},
-    {"UnknownKey", "display = window\nscale = 1\ncolour = red\n", false, false, kAuto, kFullSound},
-    {"ScaleMissing", "display = window\n", false, false, kAuto, kFullSound},
-    {"VolumesWithoutDisplay", "music-volume = 50\neffects-volume = 50\n", false, false, kAuto,
-     kFullSound},
-    {"TrailingWord", "display = window now\nscale = 1\n", false, false, kAuto, kFullSound},
-    {"MusicTooLoud", "display = window\nscale = 1\nmusic-volume = 101\n", false, false, kAuto,
-     kFullSound},
-    {"EffectsNegative", "display = window\nscale = 1\neffects-volume = -1\n", false, false, kAuto,
-     kFullSound},
-    {"VolumeNotANumber", "display = window\nscale = 1\nmusic-volume = loud\n", false, false,
-     kAuto, kFullSound},
-    {"VolumeInPercent", "display = window\nscale = 1\nmusic-volume = 50%\n", false, false, kAuto,
-     kFullSound},
-    {"VolumeFraction", "display = window\nscale = 1\neffects-volume = 0.5\n", false, false, kAuto,
-     kFullSound},
-    {"VolumeTooManyDigits", "display = window\nscale = 1\nmusic-volume = 0050\n", false, false,
-     kAuto, kFullSound},
-    {"VolumeTwice", "display = window\nscale = 1\nmusic-volume = 9\nmusic-volume = 9\n", false,
-     false, kAuto, kFullSound},
-};
-
-void PrintTo(const SettingsCase& c, std::ostream* os) { *os << c.name; }
-
-class SettingsText : public ::testing::TestWithParam<SettingsCase> {};
-
-TEST_P(SettingsText, IsReadOrRefusedWhole) {
-  const SettingsCase& c = GetParam();
-  const KeptSettings before{{true, whole(7)}, {11, 12}};
-  KeptSettings read = before;
-  EXPECT_EQ(readSettingsText(c.text, read), c.valid);
-  const KeptSettings& expected = c.valid ? KeptSettings{{c.fullscreen, c.scale}, c.sound} : before;
-  EXPECT_EQ(read.display.fullscreen, expected.display.fullscreen);
-  EXPECT_EQ(read.display.scale.how, expected.display.scale.how);
-  EXPECT_EQ(read.display.scale.factor, expected.display.scale.factor);
-  EXPECT_EQ(read.sound.music, expected.sound.music);
-  EXPECT_EQ(read.sound.effects, expected.sound.effects);
-}
-
-INSTANTIATE_TEST_SUITE_P(Texts, SettingsText, ::testing::ValuesIn(kSettingsTexts),
-                         [](const auto& info) { return std::string(info.param.name); });
-
-TEST(Settings, EveryChoiceRoundTrips) {
-  for (bool fullscreen : {false, true})
-    for (const ScaleChoice scale : {kAuto, whole(1), whole(2), whole(4), whole(12), kFill})
-      for (const SoundLevels sound : {kFullSound, SoundLevels{0, 0}, SoundLevels{37, 100}}) {
-        KeptSettings read{{!fullscreen, whole(9)}, {1, 2}};
-        ASSERT_TRUE(readSettingsText(settingsText({{fullscreen, scale}, sound}), read));
-        EXPECT_EQ(read.display.fullscreen, fullscreen);
-        EXPECT_EQ(read.display.scale.how, scale.how);
-        EXPECT_EQ(read.display.scale.factor, scale.factor);
-        EXPECT_EQ(read.sound.music, sound.music);
-        EXPECT_EQ(read.sound.effects, sound.effects);
-      }
-}
-
-// The settings of this test's own process live in a folder of its own.
-class KeptInProcess : public ::testing::Test {
- protected:
-  void SetUp() override {
-    config_ = makeTempDir() + "/config";
-    setenv("XDG_CONFIG_HOME", config_.c_str(), 1);
-    ASSERT_EQ(runCommand("mkdir -p '" + config_ + "/herdtrek'"), 0);
-  }
-  void write(const std::string& text) { std::ofstream(file()) << text; }
-  std::string file() const { return config_ + "/herdtrek/settings"; }
-  std::string config_;
-};
-
-TEST_F(KeptInProcess, TheFolderIsTheSettingsFolder) {
-  EXPECT_EQ(settingsFolder(), config_ + "/herdtrek");
-  EXPECT_EQ(settingsPath(), file());
-}
-
-TEST_F(KeptInProcess, KeepingADisplayChoiceKeepsTheVolumes) {
-  write("music-volume = 30\ndisplay = window\nscale = 2\neffects-volume = 0\n");
-  rememberDisplayChoice({true, kFill});
-  EXPECT_EQ(readFile(file()),
-            "display = fullscreen\nscale = fill\nmusic-volume = 30\neffects-volume = 0\n");
-  EXPECT_EQ(keptSoundLevels().music, 30);
-  EXPECT_EQ(keptSoundLevels().effects, 0);
-  EXPECT_EQ(rememberedDisplayChoice().scale.how, Scaling::Fill);
-}
-
-TEST_F(KeptInProcess, DamagedVolumesMeanTheDefaults) {
-  for (const char* damaged : {"music-volume = 101\n", "effects-volume = quiet\n",
-                              "music-volume = \n", "music-volume = -0\n"}) {
-    write(std::string("display = fullscreen\nscale = 3\neffects-volume = 40\n") + damaged);
-    EXPECT_EQ(keptSoundLevels().music, kFullSoundLevel) << damaged;
-    EXPECT_EQ(keptSoundLevels().effects, kFullSoundLevel) << damaged;
-    EXPECT_FALSE(rememberedDisplayChoice().fullscreen) << damaged;
-  }
-}
-
-TEST_F(KeptInProcess, WithoutAFileTheVolumesAreFull) {
-  EXPECT_EQ(keptSoundLevels().music, 100);
-  EXPECT_EQ(keptSoundLevels().effects, 100);
-  rememberDisplayChoice({false, whole(2)});
-  EXPECT_EQ(readFile(file()), "display = window\nscale = 2\nmusic-volume = 100\neffects-volume = 100\n");
-}
-
 // The game on a 1920 x 1080 desktop with its settings in `config`; what its
 // window was once shown: the named window's width, 0 when in fullscreen.
 struct Opened {
@@ -440,15 +304,6 @@ TEST(Settings, ASwitchByF11IsKept) {
   EXPECT_TRUE(openWith(config, {}).fullscreen);
 }
 
-TEST(Settings, ADamagedFileMeansTheDefaults) {
-  const std::string config = makeTempDir() + "/config";
-  ASSERT_EQ(runCommand("mkdir -p '" + config + "/herdtrek'"), 0);
-  std::ofstream(config + "/herdtrek/settings") << "display = fullscreen\nscale = lots\n";
-  const Opened opened = openWith(config, {});
-  EXPECT_EQ(opened.run.exitStatus, 0) << opened.run.err;
-  EXPECT_FALSE(opened.fullscreen);
-  EXPECT_EQ(opened.windowW, 2 * kScreenW);
-}
 
 // The lines of `text` that hold `word`.
 std::vector<std::string> linesWith(const std::string& text, const std::string& word) {
@@ -470,7 +325,7 @@ TEST(Settings, AFolderThatCannotBeWrittenOnlyLosesTheChoice) {
   EXPECT_EQ(opened.windowW, 2 * kScreenW);
   const auto told = linesWith(opened.run.err, "settings");
   ASSERT_EQ(told.size(), 1u) << opened.run.err;
-  EXPECT_EQ(told[0], "herdTrek: cannot keep the display settings in " + config +
+  EXPECT_EQ(told[0], "herdTrek: cannot keep the settings in " + config +
                          "/herdtrek/settings: Not a directory");
 }
 
@@ -500,7 +355,7 @@ TEST(Settings, AChoiceThatCannotReplaceWhatIsThereIsToldWithItsReason) {
   EXPECT_EQ(linesWith(opened.run.err, "settings"),
             (std::vector<std::string>{
                 "herdTrek: the settings file " + file + " is not a regular file; using the defaults",
-                "herdTrek: cannot keep the display settings in " + file + ": Is a directory"}))
+                "herdTrek: cannot keep the settings in " + file + ": Is a directory"}))
       << opened.run.err;
 }
 

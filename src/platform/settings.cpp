@@ -3,17 +3,23 @@
 #include "platform/settings.h"
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <climits>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <sstream>
+#include <random>
+#include <set>
+#include <thread>
 
 #include "platform/options.h"
 #include "platform/picture.h"
+#include "platform/settings_file.h"
 
 namespace {
 
@@ -23,12 +29,29 @@ constexpr const char* kMusicKey = "music-volume";
 constexpr const char* kEffectsKey = "effects-volume";
 constexpr const char* kWindowWord = "window";
 constexpr const char* kFullscreenWord = "fullscreen";
+constexpr const char* kNotADisplay = "is neither window nor fullscreen; using window";
+constexpr const char* kNotAScale = "is not 0, a whole scale from 1 to 64 or fill; using 0";
+constexpr const char* kNotAVolume = "is not a volume from 0 to 100; using 100";
 constexpr int kLargestKeptScale = 64;
 constexpr std::size_t kLargestLevelDigits = 3;
 constexpr mode_t kFolderMode = 0755;
 constexpr mode_t kFileMode = 0644;
+constexpr mode_t kModeBits = 07777;
 constexpr std::size_t kReadBlock = 4096;
 constexpr long kBytesInKiB = 1024;
+// Links followed from the settings path to the file a save replaces, as
+// many as the system itself follows.
+constexpr int kMostLinks = 40;
+// A temporary's name is the target's and a dot and these many letters;
+// tried again under another name while one is taken (one left by a crash).
+constexpr std::size_t kTemporaryLetters = 6;
+constexpr int kTemporaryAttempts = 100;
+constexpr std::string_view kTemporaryAlphabet =
+    "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+// Another game saving holds the folder's lock for a moment; one that holds
+// it longer is not waited for, and the save goes ahead without it.
+constexpr auto kLockRetry = std::chrono::milliseconds(10);
+constexpr int kLockAttempts = 500;
 
 bool makeFolders(const std::string& path) {
   for (std::size_t slash = path.find('/', 1);; slash = path.find('/', slash + 1)) {
@@ -36,6 +59,12 @@ bool makeFolders(const std::string& path) {
     if (mkdir(part.c_str(), kFolderMode) != 0 && errno != EEXIST) return false;
     if (slash == std::string::npos) return true;
   }
+}
+
+std::string folderOf(const std::string& path) {
+  const std::size_t slash = path.rfind('/');
+  if (slash == std::string::npos) return ".";
+  return slash == 0 ? "/" : path.substr(0, slash);
 }
 
 // 0 is kept too: it stands for whatever suits the desktop.
@@ -55,9 +84,19 @@ std::string scaleWord(const ScaleChoice& scale) {
   return std::to_string(scale.how == Scaling::Integer ? scale.factor : 0);
 }
 
+bool readDisplay(const std::string& word, bool& fullscreen) {
+  if (word != kWindowWord && word != kFullscreenWord) return false;
+  fullscreen = word == kFullscreenWord;
+  return true;
+}
+
 bool readLevel(const std::string& word, int& level) {
   return readWholeNumber(word, kLargestLevelDigits, level) && level <= kFullSoundLevel;
 }
+
+// ---------------------------------------------------------------------------
+// Messages
+// ---------------------------------------------------------------------------
 
 // Each trouble with the file is told once a run, however often the file is read or kept.
 void tellOnce(bool& told, const std::string& line) {
@@ -68,62 +107,187 @@ void tellOnce(bool& told, const std::string& line) {
 
 bool readTroubleTold = false;
 bool keepTroubleTold = false;
+std::set<std::string, std::less<>> refusedKeys;
 
-void cannotRead(const std::string& path, const std::string& why) {
-  tellOnce(readTroubleTold, "the settings file " + path + " " + why + "; using the defaults");
+// A player's line goes to the terminal as text: a control byte in it is shown
+// as '?' rather than sent on.
+std::string printable(std::string_view text) {
+  constexpr unsigned char kFirstPrintable = 0x20;
+  constexpr unsigned char kDelete = 0x7f;
+  std::string shown(text);
+  for (char& c : shown)
+    if (static_cast<unsigned char>(c) < kFirstPrintable || static_cast<unsigned char>(c) == kDelete)
+      c = '?';
+  return shown;
 }
 
-void tooLarge(const std::string& path) {
-  cannotRead(path, "is larger than " + std::to_string(kLargestSettingsFile / kBytesInKiB) + " KiB");
+// ---------------------------------------------------------------------------
+// Reading the file
+// ---------------------------------------------------------------------------
+
+enum class Trouble { None, Missing, NotRegular, Folder, TooLarge, Unreadable };
+
+struct FileText {
+  Trouble trouble = Trouble::None;
+  int reason = 0;     // errno, when Unreadable
+  mode_t mode = 0;    // of the file read
+  std::string text;
+};
+
+std::string largestSize() { return std::to_string(kLargestSettingsFile / kBytesInKiB) + " KiB"; }
+
+// As a reader is told it: "the settings file PATH is ...".
+std::string toldOnReading(const FileText& file) {
+  switch (file.trouble) {
+    case Trouble::NotRegular:
+    case Trouble::Folder:
+      return "is not a regular file";
+    case Trouble::TooLarge:
+      return "is larger than " + largestSize();
+    default:
+      return std::string("cannot be read: ") + std::strerror(file.reason);
+  }
 }
 
-// The file's whole text; false when there is none to read. Opened without
-// blocking and looked at before reading: a pipe or a device never ends.
-bool readSettingsFile(const std::string& path, std::string& text) {
-  const int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+// As a save is told it: "cannot keep the settings in PATH: ...".
+std::string toldOnKeeping(const FileText& file) {
+  switch (file.trouble) {
+    case Trouble::NotRegular:
+      return "not a regular file";
+    case Trouble::Folder:
+      return std::strerror(EISDIR);
+    case Trouble::TooLarge:
+      return "larger than " + largestSize();
+    default:
+      return std::strerror(file.reason);
+  }
+}
+
+// The file's whole text. Opened without blocking and looked at before
+// reading: a pipe or a device never ends.
+FileText readSettingsFile(const std::string& path, int flags = 0) {
+  FileText file;
+  const int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | flags);
   if (fd < 0) {
-    const int reason = errno;
-    if (reason != ENOENT && reason != ENOTDIR)
-      cannotRead(path, std::string("cannot be read: ") + std::strerror(reason));
-    return false;
+    file.reason = errno;
+    file.trouble = file.reason == ENOENT || file.reason == ENOTDIR ? Trouble::Missing : Trouble::Unreadable;
+    return file;
   }
   struct stat about {};
-  bool good = fstat(fd, &about) == 0;
-  if (good && !S_ISREG(about.st_mode)) {
-    cannotRead(path, "is not a regular file");
-    good = false;
-  } else if (good && about.st_size > kLargestSettingsFile) {
-    tooLarge(path);
-    good = false;
+  if (fstat(fd, &about) != 0) {
+    file.trouble = Trouble::Unreadable;
+    file.reason = errno;
+  } else if (!S_ISREG(about.st_mode)) {
+    file.trouble = S_ISDIR(about.st_mode) ? Trouble::Folder : Trouble::NotRegular;
+  } else if (about.st_size > kLargestSettingsFile) {
+    file.trouble = Trouble::TooLarge;
   }
+  file.mode = about.st_mode;
   char block[kReadBlock];
-  while (good) {
+  while (file.trouble == Trouble::None) {
     const ssize_t got = read(fd, block, sizeof block);
     if (got < 0 && errno == EINTR) continue;
     if (got < 0) {
-      cannotRead(path, std::string("cannot be read: ") + std::strerror(errno));
-      good = false;
+      file.trouble = Trouble::Unreadable;
+      file.reason = errno;
     } else if (got == 0) {
       break;
     } else {
-      text.append(block, static_cast<std::size_t>(got));
+      file.text.append(block, static_cast<std::size_t>(got));
     }
     // Read rather than trusting the size: the file may grow while it is read.
-    if (good && text.size() > static_cast<std::size_t>(kLargestSettingsFile)) {
-      tooLarge(path);
-      good = false;
-    }
+    if (file.text.size() > static_cast<std::size_t>(kLargestSettingsFile)) file.trouble = Trouble::TooLarge;
   }
   close(fd);
-  return good;
+  return file;
 }
 
-KeptSettings readKept() {
-  KeptSettings kept;
-  std::string text;
+// The settings as the player's file holds them; none when it cannot be read.
+SettingsDocument keptDocument() {
   const std::string path = settingsPath();
-  if (!path.empty() && readSettingsFile(path, text)) readSettingsText(text, kept);
-  return kept;
+  if (path.empty()) return {};
+  const FileText file = readSettingsFile(path);
+  if (file.trouble == Trouble::None) return readSettingsDocument(file.text);
+  if (file.trouble != Trouble::Missing)
+    tellOnce(readTroubleTold, "the settings file " + path + " " + toldOnReading(file) + "; using the defaults");
+  return {};
+}
+
+// The value of `key` as `read` takes it, else `fallback` (said when refused).
+template <typename Value, typename Read>
+Value keptOr(const SettingsDocument& document, const char* key, Value fallback, Read read,
+             const char* why) {
+  const std::optional<KeptValue> kept = findValue(document, key);
+  if (!kept) return fallback;
+  Value value = fallback;
+  if (read(kept->text, value)) return value;
+  refuseKeptValue(key, *kept, why);
+  return fallback;
+}
+
+// ---------------------------------------------------------------------------
+// Saving, as editors save
+// ---------------------------------------------------------------------------
+
+struct SaveFailure {
+  std::string file;  // the one it failed on
+  std::string reason;
+};
+
+// The file a save replaces: the settings path, or where its links lead (a
+// player's settings kept elsewhere stay there, linked). A missing target is
+// made.
+std::optional<SaveFailure> followLinks(std::string& path) {
+  for (int hop = 0;; ++hop) {
+    struct stat about {};
+    if (lstat(path.c_str(), &about) != 0) {
+      if (errno == ENOENT) return std::nullopt;
+      return SaveFailure{path, std::strerror(errno)};
+    }
+    if (!S_ISLNK(about.st_mode)) return std::nullopt;
+    if (hop == kMostLinks) return SaveFailure{path, std::strerror(ELOOP)};
+    std::string link(PATH_MAX, '\0');
+    const ssize_t length = readlink(path.c_str(), link.data(), link.size());
+    if (length < 0) return SaveFailure{path, std::strerror(errno)};
+    if (static_cast<std::size_t>(length) == link.size())
+      return SaveFailure{path, std::strerror(ENAMETOOLONG)};
+    link.resize(static_cast<std::size_t>(length));
+    path = link.front() == '/' ? link : folderOf(path) + "/" + link;
+  }
+}
+
+// Held while a game reads, changes and replaces the file, so that a second
+// game saving at the same moment reads the first one's file before it
+// writes its own.
+class FolderLock {
+ public:
+  explicit FolderLock(const std::string& folder)
+      : fd_(open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)) {
+    for (int attempt = 0; fd_ >= 0 && attempt < kLockAttempts; ++attempt) {
+      if (flock(fd_, LOCK_EX | LOCK_NB) == 0 || (errno != EWOULDBLOCK && errno != EINTR)) return;
+      std::this_thread::sleep_for(kLockRetry);
+    }
+  }
+  ~FolderLock() {
+    if (fd_ >= 0) close(fd_);
+  }
+  FolderLock(const FolderLock&) = delete;
+  FolderLock& operator=(const FolderLock&) = delete;
+  // The file's name in the folder is there for good once this returns.
+  void sync() const {
+    if (fd_ >= 0) fsync(fd_);
+  }
+
+ private:
+  int fd_;
+};
+
+std::string temporaryName(const std::string& target) {
+  static std::mt19937 draw(std::random_device{}() ^ static_cast<unsigned>(getpid()));
+  std::uniform_int_distribution<std::size_t> letter(0, kTemporaryAlphabet.size() - 1);
+  std::string name = target + ".";
+  for (std::size_t i = 0; i < kTemporaryLetters; ++i) name += kTemporaryAlphabet[letter(draw)];
+  return name;
 }
 
 bool writeWhole(int fd, const std::string& text) {
@@ -136,18 +300,74 @@ bool writeWhole(int fd, const std::string& text) {
   return true;
 }
 
-// Written whole beside it and renamed: a run cut short never leaves half a
-// file. 0 when kept, else the reason.
-int keepText(const std::string& path, const std::string& text) {
-  if (!makeFolders(path.substr(0, path.rfind('/')))) return errno;
-  const std::string partial = path + ".new";
-  const int fd = open(partial.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, kFileMode);
-  if (fd < 0) return errno;
-  int reason = writeWhole(fd, text) ? 0 : errno;
+// A new file of a unique name beside the target, never a link or a file
+// that was there; -1 with errno when none can be made.
+int openTemporary(const std::string& target, mode_t mode, std::string& name) {
+  for (int attempt = 0; attempt < kTemporaryAttempts; ++attempt) {
+    name = temporaryName(target);
+    const int fd = open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode);
+    if (fd >= 0 || errno != EEXIST) return fd;
+  }
+  errno = EEXIST;
+  return -1;
+}
+
+// `text` written whole and synced beside the target, then put in its place:
+// the target is the old file or the new one, whole, at every moment.
+std::optional<SaveFailure> replaceWith(const std::string& target, const std::string& text,
+                                       const FileText& old) {
+  const bool existed = old.trouble == Trouble::None;
+  std::string temporary;
+  const int fd = openTemporary(target, existed ? old.mode & kModeBits : kFileMode, temporary);
+  if (fd < 0) return SaveFailure{folderOf(target), std::strerror(errno)};
+  // The target's own mode, which the umask may have narrowed at the open.
+  int reason = existed && fchmod(fd, old.mode & kModeBits) != 0 ? errno : 0;
+  if (reason == 0 && !writeWhole(fd, text)) reason = errno;
+  if (reason == 0 && fsync(fd) != 0) reason = errno;
   if (close(fd) != 0 && reason == 0) reason = errno;
-  if (reason == 0 && std::rename(partial.c_str(), path.c_str()) != 0) reason = errno;
-  if (reason != 0) unlink(partial.c_str());
-  return reason;
+  if (reason != 0) {
+    unlink(temporary.c_str());
+    return SaveFailure{temporary, std::strerror(reason)};
+  }
+  if (std::rename(temporary.c_str(), target.c_str()) != 0) {
+    const int renameReason = errno;
+    unlink(temporary.c_str());
+    return SaveFailure{target, std::strerror(renameReason)};
+  }
+  return std::nullopt;
+}
+
+// `changes` kept, and `fillIns` for the keys the file does not have.
+std::optional<SaveFailure> save(const std::string& path, const KeptChanges& changes,
+                                const KeptChanges& fillIns) {
+  if (!makeFolders(folderOf(path))) return SaveFailure{path, std::strerror(errno)};
+  std::string target = path;
+  if (auto failure = followLinks(target)) return failure;
+  const FolderLock lock(folderOf(target));
+  const FileText old = readSettingsFile(target, O_NOFOLLOW);
+  if (old.trouble != Trouble::None && old.trouble != Trouble::Missing)
+    return SaveFailure{target, toldOnKeeping(old)};
+  SettingsDocument document = readSettingsDocument(old.text);
+  KeptChanges all = changes;
+  for (const auto& fillIn : fillIns)
+    if (!findValue(document, fillIn.first)) all.push_back(fillIn);
+  changeValues(document, all);
+  const std::string text = settingsDocumentText(document);
+  if (old.trouble == Trouble::None && text == old.text) return std::nullopt;
+  if (text.size() > static_cast<std::size_t>(kLargestSettingsFile))
+    return SaveFailure{target, "it would grow larger than " + largestSize()};
+  if (auto failure = replaceWith(target, text, old)) return failure;
+  lock.sync();
+  return std::nullopt;
+}
+
+bool keep(const KeptChanges& changes, const KeptChanges& fillIns) {
+  const std::string path = settingsPath();
+  if (path.empty()) return false;
+  const std::optional<SaveFailure> failure = save(path, changes, fillIns);
+  if (failure)
+    tellOnce(keepTroubleTold, "cannot keep the settings in " + failure->file + ": " + failure->reason);
+  return !failure;
 }
 
 }  // namespace
@@ -165,59 +385,32 @@ std::string settingsPath() {
   return folder.empty() ? "" : folder + "/settings";
 }
 
-std::string settingsText(const KeptSettings& settings) {
-  std::ostringstream text;
-  text << kDisplayKey << " = " << (settings.display.fullscreen ? kFullscreenWord : kWindowWord)
-       << "\n"
-       << kScaleKey << " = " << scaleWord(settings.display.scale) << "\n"
-       << kMusicKey << " = " << settings.sound.music << "\n"
-       << kEffectsKey << " = " << settings.sound.effects << "\n";
-  return text.str();
+std::optional<KeptValue> keptValue(std::string_view key) { return findValue(keptDocument(), key); }
+
+void refuseKeptValue(std::string_view key, const KeptValue& value, std::string_view why) {
+  if (!refusedKeys.emplace(key).second) return;
+  const std::string written = value.text.empty() ? " =" : " = " + value.text;
+  std::fprintf(stderr, "%s: settings line %d: %s %s\n", kGameName, value.line,
+               printable(std::string(key) + written).c_str(), std::string(why).c_str());
 }
 
-bool readSettingsText(const std::string& text, KeptSettings& settings) {
-  KeptSettings read;
-  bool sawDisplay = false, sawScale = false, sawMusic = false, sawEffects = false;
-  std::istringstream lines(text);
-  std::string line;
-  while (std::getline(lines, line)) {
-    std::istringstream words(line);
-    std::string key, equals, value, more;
-    if (!(words >> key)) continue;
-    if (!(words >> equals >> value) || equals != "=" || (words >> more)) return false;
-    if (key == kDisplayKey && !sawDisplay) {
-      if (value != kWindowWord && value != kFullscreenWord) return false;
-      read.display.fullscreen = value == kFullscreenWord;
-      sawDisplay = true;
-    } else if (key == kScaleKey && !sawScale) {
-      if (!readScale(value, read.display.scale)) return false;
-      sawScale = true;
-    } else if (key == kMusicKey && !sawMusic) {
-      if (!readLevel(value, read.sound.music)) return false;
-      sawMusic = true;
-    } else if (key == kEffectsKey && !sawEffects) {
-      if (!readLevel(value, read.sound.effects)) return false;
-      sawEffects = true;
-    } else {
-      return false;
-    }
-  }
-  // The volumes came later: a file kept before them holds only the display.
-  if (!sawDisplay || !sawScale) return false;
-  settings = read;
-  return true;
+bool keepValues(const KeptChanges& changes) { return keep(changes, {}); }
+
+RememberedDisplay rememberedDisplayChoice() {
+  const SettingsDocument document = keptDocument();
+  const RememberedDisplay defaults;
+  return {keptOr(document, kDisplayKey, defaults.fullscreen, readDisplay, kNotADisplay),
+          keptOr(document, kScaleKey, defaults.scale, readScale, kNotAScale)};
 }
 
-RememberedDisplay rememberedDisplayChoice() { return readKept().display; }
-
-SoundLevels keptSoundLevels() { return readKept().sound; }
+SoundLevels keptSoundLevels() {
+  const SettingsDocument document = keptDocument();
+  return {keptOr(document, kMusicKey, kFullSoundLevel, readLevel, kNotAVolume),
+          keptOr(document, kEffectsKey, kFullSoundLevel, readLevel, kNotAVolume)};
+}
 
 void rememberDisplayChoice(const RememberedDisplay& choice) {
-  const std::string path = settingsPath();
-  if (path.empty()) return;
-  KeptSettings settings = readKept();
-  settings.display = choice;
-  if (const int reason = keepText(path, settingsText(settings)))
-    tellOnce(keepTroubleTold,
-             "cannot keep the display settings in " + path + ": " + std::strerror(reason));
+  const std::string level = std::to_string(kFullSoundLevel);
+  keep({{kDisplayKey, choice.fullscreen ? kFullscreenWord : kWindowWord}, {kScaleKey, scaleWord(choice.scale)}},
+       {{kMusicKey, level}, {kEffectsKey, level}});
 }

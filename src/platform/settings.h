@@ -26,33 +26,25 @@ struct SoundLevels {
   int effects = kFullSoundLevel;
 };
 
-struct KeptSettings {
-  RememberedDisplay display;
-  SoundLevels sound;
-};
-
 // The settings folder, where the player may also put files the game reads
 // (a gamecontrollerdb.txt); "" when neither variable is set.
 std::string settingsFolder();
 // The settings file's path; "" when neither variable is set.
 std::string settingsPath();
 
-// What was kept; the defaults when the file is missing, unreadable or
-// damaged. Only a regular file of at most kLargestSettingsFile bytes is
-// read: anything else is said once on stderr and counts as missing.
+// What was kept, each setting on its own: the default for a setting whose
+// line is missing or refused (said once, with its line), and for all of
+// them when the file is missing or unreadable. Only a regular file of at
+// most kLargestSettingsFile bytes is read: anything else is said once on
+// stderr and counts as missing.
 RememberedDisplay rememberedDisplayChoice();
 SoundLevels keptSoundLevels();
 constexpr long kLargestSettingsFile = 64 * 1024;
 
-// Keeps the choice, and the volumes the file holds. A folder that cannot be
-// written means it is not kept: one line on stderr, once a run, and the game
-// goes on.
+// Keeps the choice, and adds the volumes at their defaults where the file
+// has none. A file that cannot be written means it is not kept: one line on
+// stderr, once a run, and the game goes on.
 void rememberDisplayChoice(const RememberedDisplay& choice);
-
-// The settings file's text, and the settings a text holds; false when the
-// text is damaged.
-std::string settingsText(const KeptSettings& settings);
-bool readSettingsText(const std::string& text, KeptSettings& settings);
 
 // Any kept value by its key, for the parts of the platform (and setup) that
 // keep settings of their own: key bindings, pad buttons, the window's place.
@@ -64,8 +56,10 @@ struct KeptValue {
 };
 // The value of `key`; nullopt when the file or the key is missing.
 std::optional<KeptValue> keptValue(std::string_view key);
-// A value the reader of `key` refuses: said once a run on stderr with its
-// line number; the caller uses its default for that key alone.
+// A value the reader of `key` refuses, said once a run on stderr with its
+// line: "herdTrek: settings line 3: music-volume = 101 " and then `why`
+// ("is not a volume from 0 to 100; using 100"). The caller uses its default
+// for that key alone.
 void refuseKeptValue(std::string_view key, const KeptValue& value, std::string_view why);
 // Keeps these values (the missing keys added at the end), written as editors
 // save, every other line as it was. false when it could not: said once on
