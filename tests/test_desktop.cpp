@@ -462,6 +462,50 @@ TEST(WindowIdentity, NamedHerdTrekWithItsIconInAWindowAndInFullscreen) {
   EXPECT_EQ(run.exitStatus, 0) << run.err;
 }
 
+// While M has the sound off, the window's title says so, in a window and
+// in fullscreen; M again gives the plain name back.
+TEST(WindowIdentity, TheTitleSaysWhileMHasTheSoundOff) {
+  DesktopLaunch launch;
+  launch.desktop = {1366, 768};
+  const GameRun run = runOnDesktop(launch, [&](DesktopSession& game) {
+    auto titled = [&](const std::string& window, const std::string& title) {
+      return game.waitUntil([&] {
+        return property(game, window, "_NET_WM_NAME") == "_NET_WM_NAME = \"" + title + "\"\n" &&
+               property(game, window, "WM_NAME") == "WM_NAME = \"" + title + "\"\n";
+      });
+    };
+    ASSERT_TRUE(game.reachTitle());
+    game.type({"m"});
+    EXPECT_TRUE(titled(game.window(), "herdTrek (sound off)")) << "in a window";
+    game.type({"F11"});
+    const std::string full = waitForShownGame(game.display(), true, 1366, 768, kBarrier);
+    ASSERT_FALSE(full.empty()) << "no window named herdTrek covers the desktop";
+    EXPECT_TRUE(titled(full, "herdTrek (sound off)")) << "in fullscreen";
+    game.typeAnywhere({"m"});
+    EXPECT_TRUE(titled(full, "herdTrek")) << "in fullscreen, the sound on again";
+  });
+  EXPECT_EQ(run.exitStatus, 0) << run.err;
+}
+
+// ---------------------------------------------------------------------------
+// Any video driver the desktop names: the picture goes through X11
+// ---------------------------------------------------------------------------
+
+// Wayland desktops often export SDL_VIDEODRIVER=wayland; the game plays on
+// their X server (XWayland) all the same, and so with any other driver named.
+class VideoDriverNamed : public ::testing::TestWithParam<const char*> {};
+
+TEST_P(VideoDriverNamed, TheGamePlaysOnTheXDisplay) {
+  DesktopLaunch launch;
+  launch.env = {{"SDL_VIDEODRIVER", GetParam()}, {"WAYLAND_DISPLAY", "wayland-herdtrek-test"}};
+  const GameRun run = runOnDesktop(launch, [&](DesktopSession& game) { EXPECT_TRUE(game.reachTitle()); });
+  EXPECT_EQ(run.exitStatus, 0) << run.err;
+  EXPECT_EQ(run.err.find("graphics mode"), std::string::npos) << run.err;
+}
+
+INSTANTIATE_TEST_SUITE_P(Drivers, VideoDriverNamed, ::testing::Values("wayland", "dummy", "offscreen"),
+                         [](const auto& info) { return std::string(info.param); });
+
 // ---------------------------------------------------------------------------
 // P, and the player looking away
 // ---------------------------------------------------------------------------

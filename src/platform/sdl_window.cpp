@@ -13,10 +13,12 @@
 
 #include <atomic>
 #include <cstdio>
+#include <string>
 
 #include "platform/picture.h"
 #include "platform/picture_to_server.h"
 #include "platform/settings.h"
+#include "platform/sound.h"
 
 namespace {
 
@@ -28,6 +30,8 @@ constexpr char kWindowClass[] = "herdTrek";
 // The icon, made by the build beside the game's other files.
 constexpr const char* kIconFile = "herdtrek-icon.bmp";
 constexpr int kSmallestWindowW = kScreenW / 4, kSmallestWindowH = kScreenH / 4;
+// The title while M has the sound off: the one sign of it a player sees.
+constexpr const char* kSoundOffTitle = " (sound off)";
 
 SDL_Window* window = nullptr;
 DisplayChoice current;
@@ -139,6 +143,12 @@ void takeTheFirstExposure() {
   }
 }
 
+// In a window and in fullscreen alike: it is the same window, and task
+// bars and window lists show its title either way.
+void titleForSound(bool on) {
+  if (window) SDL_SetWindowTitle(window, on ? kGameName : (std::string(kGameName) + kSoundOffTitle).c_str());
+}
+
 bool openWindow() {
   const Size size = windowSizeFor(current.scale, desktopSize());
   window = SDL_CreateWindow(kGameName, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, size.w, size.h,
@@ -148,6 +158,8 @@ bool openWindow() {
   if (!startServerSide(window)) return false;
   nameTheWindowsClass();
   showTheIcon();
+  titleForSound(soundIsOn());
+  whenSoundTurns(titleForSound);
   SDL_ShowWindow(window);
   takeTheFirstExposure();
   if (current.fullscreen)

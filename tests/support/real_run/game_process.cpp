@@ -212,10 +212,12 @@ GameRun runGame(const GameLaunch& launch) {
 
 namespace {
 
+// The game's window by its title: the game's name, with its sign while M
+// has the sound off.
 std::string searchWindows(const std::string& display, const std::string& conditions) {
   std::string ids;
   runCommand("DISPLAY=" + display + " xdotool search --all " + conditions +
-                 " --name '^herdTrek$' 2>/dev/null",
+                 " --name '^herdTrek( [(]sound off[)])?$' 2>/dev/null",
              &ids);
   std::istringstream lines(ids);
   std::string first;
