@@ -533,6 +533,27 @@ bool intoPlay(const DesktopSession& game) {
   return walks(game);
 }
 
+// With no window manager, a window unmapped and mapped again (a desktop
+// without one hides and shows it so) has the keyboard back: the keys
+// reach the game with the pointer nowhere near it.
+TEST(NoWindowManager, AWindowMappedAgainHasTheKeyboardBack) {
+  const GameRun run = runOnDesktop(atOne(), [&](DesktopSession& game) {
+    ASSERT_TRUE(game.reachTitle());
+    const std::string xdotool = "DISPLAY=" + game.display() + " xdotool ";
+    runCommand(xdotool + "mousemove 1020 760 windowunmap --sync " + game.window() + " windowmap --sync " +
+               game.window() + " >/dev/null 2>&1");
+    EXPECT_TRUE(game.waitUntil([&] {
+      std::string focused;
+      runCommand(xdotool + "getwindowfocus 2>/dev/null", &focused);
+      return focused.find(game.window()) == 0;
+    })) << "the keyboard stays away from the game";
+    game.typeAnywhere({"Escape"});
+    EXPECT_TRUE(game.waitForBar("really quit? (y/n)")) << "the game is deaf to Escape";
+    game.typeAnywhere({"n"});
+  });
+  EXPECT_EQ(run.exitStatus, 0) << run.err;
+}
+
 struct PauseCase {
   const char* name;
   const char* key;

@@ -90,6 +90,14 @@ void coverTheScreen(bool cover) {
   }
 }
 
+// A window unmapped had the keyboard taken away with it; with no window
+// manager to hand it back, the window takes it itself as it is mapped again.
+bool shownBefore = false;
+void takeTheFocusBack() {
+  if (shownBefore && !desktopHasWindowManager()) SDL_SetWindowInputFocus(window);
+  shownBefore = true;
+}
+
 // The desktop's own fullscreen, or back to the window.
 void showFullscreen(bool fullscreen) {
   if (!desktopHasWindowManager()) {
@@ -173,6 +181,7 @@ void closeWindow() {
   stopServerSide();
   if (window) SDL_DestroyWindow(window);
   window = nullptr;
+  shownBefore = false;
   forgetPicture();  // the library frees the screen it was given
 }
 
@@ -252,6 +261,9 @@ void handleWindowEvent(const SDL_Event& event) {
       break;
     case SDL_WINDOWEVENT_EXPOSED:
       sendWholePicture();
+      break;
+    case SDL_WINDOWEVENT_SHOWN:
+      takeTheFocusBack();
       break;
     default:
       break;
