@@ -389,6 +389,117 @@ TEST(ResizedWindow, ThePictureFollowsCentredBetweenBlackBars) {
 }
 
 // ---------------------------------------------------------------------------
+// Where the player left the window
+// ---------------------------------------------------------------------------
+
+struct Geometry {
+  int x = -1, y = -1, w = 0, h = 0;
+  bool operator==(const Geometry& o) const { return x == o.x && y == o.y && w == o.w && h == o.h; }
+};
+
+void PrintTo(const Geometry& g, std::ostream* os) { *os << g.w << " x " << g.h << " at " << g.x << ", " << g.y; }
+
+Geometry geometryOf(const std::string& display, const std::string& window) {
+  std::string shell;
+  runCommand("DISPLAY=" + display + " xdotool getwindowgeometry --shell " + window + " 2>/dev/null", &shell);
+  Geometry g;
+  std::istringstream lines(shell);
+  for (std::string line; std::getline(lines, line);) {
+    const std::size_t equals = line.find('=');
+    if (equals == std::string::npos) continue;
+    const std::string name = line.substr(0, equals), value = line.substr(equals + 1);
+    if (name == "X") g.x = std::stoi(value);
+    if (name == "Y") g.y = std::stoi(value);
+    if (name == "WIDTH") g.w = std::stoi(value);
+    if (name == "HEIGHT") g.h = std::stoi(value);
+  }
+  return g;
+}
+
+// Where the player drags the window to, and its size after a drag of its border.
+constexpr Geometry kPlayersPlace{120, 60, 700, 500};
+
+class LeftWindow : public ::testing::TestWithParam<bool> {};
+
+// Closed at the player's place and size, in a window or in fullscreen, the
+// next run opens there, as it was closed, and keeps it in the settings.
+TEST_P(LeftWindow, ComesBackWhereThePlayerLeftIt) {
+  const bool closedInFullscreen = GetParam();
+  DesktopLaunch launch;
+  launch.desktop = {1366, 768};
+  launch.folder = makeGameFolder();
+  GameRun run = runOnDesktop(launch, [&](DesktopSession& game) {
+    ASSERT_TRUE(game.reachTitle());
+    runCommand("DISPLAY=" + game.display() + " xdotool windowsize --sync " + game.window() + " " +
+               std::to_string(kPlayersPlace.w) + " " + std::to_string(kPlayersPlace.h) + " windowmove --sync " +
+               game.window() + " " + std::to_string(kPlayersPlace.x) + " " + std::to_string(kPlayersPlace.y));
+    ASSERT_TRUE(game.waitUntil([&] { return geometryOf(game.display(), game.window()) == kPlayersPlace; }));
+    // The server told the game of the move before the close request that ends the run.
+    if (!closedInFullscreen) return;
+    game.type({"F11"});
+    ASSERT_FALSE(waitForShownGame(game.display(), true, 1366, 768, kBarrier).empty());
+  });
+  ASSERT_EQ(run.exitStatus, 0) << run.err;
+  const std::string kept = readFile(settingsFolderOf(launch.folder) + "/settings");
+  for (const char* line : {"window-x = 120\n", "window-y = 60\n", "window-width = 700\n", "window-height = 500\n"})
+    EXPECT_NE(kept.find(line), std::string::npos) << line << " in:\n" << kept;
+
+  run = runOnDesktop(launch, [&](DesktopSession& game) {
+    if (closedInFullscreen) {
+      EXPECT_FALSE(waitForShownGame(game.display(), true, 1366, 768, kBarrier).empty()) << "not in fullscreen";
+      game.typeAnywhere({"F11"});
+    }
+    EXPECT_TRUE(game.waitUntil([&] { return geometryOf(game.display(), game.window()) == kPlayersPlace; }))
+        << "opened at " << ::testing::PrintToString(geometryOf(game.display(), game.window()));
+  });
+  EXPECT_EQ(run.exitStatus, 0) << run.err;
+}
+
+INSTANTIATE_TEST_SUITE_P(Closed, LeftWindow, ::testing::Bool(),
+                         [](const auto& info) { return std::string(info.param ? "InFullscreen" : "InAWindow"); });
+
+// A kept place that no monitor shows any more, or one the game cannot
+// read, gives way to the first start's: the default window, centred.
+struct DroppedCase {
+  const char* name;
+  const char* lines;
+  const char* said;  // the one line on stderr, or nullptr
+};
+
+const DroppedCase kDropped[] = {
+    {"OffEveryMonitor", "window-x = 3000\nwindow-y = 100\nwindow-width = 800\nwindow-height = 600\n", nullptr},
+    {"AboveTheDesktop", "window-x = 100\nwindow-y = -900\nwindow-width = 800\nwindow-height = 600\n", nullptr},
+    {"NotANumber", "window-x = 100\nwindow-y = 100\nwindow-width = wide\nwindow-height = 600\n",
+     "settings line 3: window-width = wide is not a whole number"},
+    {"NoSize", "window-x = 100\nwindow-y = 100\nwindow-width = 800\nwindow-height = 0\n",
+     "settings line 4: window-height = 0 is no window size"},
+};
+
+void PrintTo(const DroppedCase& c, std::ostream* os) { *os << c.name; }
+
+class DroppedPlace : public ::testing::TestWithParam<DroppedCase> {};
+
+TEST_P(DroppedPlace, OpensTheFirstStartsWindow) {
+  const DroppedCase& c = GetParam();
+  DesktopLaunch launch;
+  launch.desktop = {1366, 768};
+  launch.folder = makeGameFolder();
+  std::ofstream(settingsFolderOf(launch.folder) + "/settings") << c.lines;
+  const WindowSize size = expectedWindow(launch.desktop);
+  const Geometry centred{(1366 - size.w) / 2, (768 - size.h) / 2, size.w, size.h};
+  const GameRun run = runOnDesktop(launch, [&](DesktopSession& game) {
+    EXPECT_EQ(geometryOf(game.display(), game.window()), centred);
+  });
+  EXPECT_EQ(run.exitStatus, 0) << run.err;
+  if (c.said) {
+    EXPECT_NE(run.err.find(c.said), std::string::npos) << run.err;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Places, DroppedPlace, ::testing::ValuesIn(kDropped),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// ---------------------------------------------------------------------------
 // The window's name and icon
 // ---------------------------------------------------------------------------
 
