@@ -11,10 +11,18 @@
 
 namespace {
 
-constexpr const char* kXKey = "window-x";
-constexpr const char* kYKey = "window-y";
-constexpr const char* kWidthKey = "window-width";
-constexpr const char* kHeightKey = "window-height";
+// The four lines of the place, in the order an Area holds them.
+struct PlaceLine {
+  const char* key;
+  int Area::*field;
+  bool isSize;  // a width or height: more than 0
+};
+constexpr PlaceLine kPlaceLines[] = {
+    {"window-x", &Area::x, false},
+    {"window-y", &Area::y, false},
+    {"window-width", &Area::w, true},
+    {"window-height", &Area::h, true},
+};
 constexpr const char* kNotANumber = "is not a whole number; the window opens where the game puts it";
 constexpr const char* kNoSize = "is no window size; the window opens where the game puts it";
 
@@ -30,12 +38,12 @@ std::optional<int> wholeNumber(const KeptValue& value) {
 }
 
 // One of the four; nullopt, after saying so for a refused one, when it is not there.
-std::optional<int> keptNumber(const char* key, bool isSize) {
-  const std::optional<KeptValue> value = keptValue(key);
+std::optional<int> keptNumber(const PlaceLine& line) {
+  const std::optional<KeptValue> value = keptValue(line.key);
   if (!value) return std::nullopt;
   const std::optional<int> number = wholeNumber(*value);
-  if (!number) refuseKeptValue(key, *value, kNotANumber);
-  else if (isSize && *number <= 0) refuseKeptValue(key, *value, kNoSize);
+  if (!number) refuseKeptValue(line.key, *value, kNotANumber);
+  else if (line.isSize && *number <= 0) refuseKeptValue(line.key, *value, kNoSize);
   else return number;
   return std::nullopt;
 }
@@ -59,19 +67,22 @@ Point pointerOnDesktop() {
 }
 
 std::optional<Area> keptWindowArea() {
+  Area kept;
+  bool whole = true;
   // Each is read, so that every refused line is said.
-  const std::optional<int> x = keptNumber(kXKey, false), y = keptNumber(kYKey, false);
-  const std::optional<int> w = keptNumber(kWidthKey, true), h = keptNumber(kHeightKey, true);
-  if (!x || !y || !w || !h) return std::nullopt;
-  readAtStart = Area{*x, *y, *w, *h};
-  return readAtStart;
+  for (const PlaceLine& line : kPlaceLines) {
+    const std::optional<int> number = keptNumber(line);
+    if (number) kept.*line.field = *number;
+    whole = whole && number;
+  }
+  if (!whole) return std::nullopt;
+  readAtStart = kept;
+  return kept;
 }
 
 void keepWindowArea(const Area& relative) {
   if (readAtStart && *readAtStart == relative) return;
-  if (keepValues({{kXKey, std::to_string(relative.x)},
-                  {kYKey, std::to_string(relative.y)},
-                  {kWidthKey, std::to_string(relative.w)},
-                  {kHeightKey, std::to_string(relative.h)}}))
-    readAtStart = relative;
+  KeptChanges changes;
+  for (const PlaceLine& line : kPlaceLines) changes.push_back({line.key, std::to_string(relative.*line.field)});
+  if (keepValues(changes)) readAtStart = relative;
 }
