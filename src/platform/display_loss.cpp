@@ -44,13 +44,15 @@ Window windowOfTheGame() {
 
 }  // namespace
 
+void watchForLostServer() { XSetIOErrorHandler(onIoError); }
+
 void watchDisplayConnection() {
   // A second call would take its own handler for the one before.
   static bool installed = false;
   if (installed) return;
   installed = true;
   ours = windowOfTheGame();
-  XSetIOErrorHandler(onIoError);
+  watchForLostServer();
   otherErrors = XSetErrorHandler(onError);
   // The server's word that a window was destroyed comes with the raw events.
   SDL_EventState(SDL_SYSWMEVENT, SDL_ENABLE);

@@ -7,7 +7,12 @@
 
 union SDL_Event;
 
-// Once the window is open.
+// Before anything touches X (SDL opens its own connection as it starts):
+// from then on an X server that goes away ends the run with our line,
+// whichever call meets the loss, never with Xlib's text and exit.
+void watchForLostServer();
+
+// Once the window is open: the window destroyed from outside ends it too.
 void watchDisplayConnection();
 
 // Every raw event of the desktop's passes here (the waits' pump).

@@ -35,7 +35,30 @@ bool sendAll = true;
 PresentSent sent;
 StandIn standIn = nullptr;
 
+// The most pixels the grown picture of fill may hold on the server: a 4K
+// desktop's fill (prescale 5) and a little more. A larger window samples the
+// picture straight to its size instead, nearest, each picture pixel as wide
+// as its neighbours within one window pixel all the same.
+constexpr long kMostGrownPixels = 16L * 1024 * 1024;
+// The most bytes of the window's picture the game scales at once where the
+// server cannot (no RENDER): a band of rows at a time.
+constexpr long kMostBandBytes = 8L * 1024 * 1024;
+// The least a visual must give each pixel to show 256 colours of 18 bits
+// (the palette's) with every channel at 5 bits or more.
+constexpr int kLeastDepth = 15;
+
+// How the picture reaches the window's size.
+enum class Scaler {
+  Squares,     // RENDER, nearest, whole squares of `prescale`
+  GrownShrunk, // RENDER, whole squares into `grown`, then a bilinear shrink
+  Sampled,     // RENDER, nearest at the placement's own scale (fill too large to grow)
+  ByTheGame,   // no RENDER: scaled here, nearest, into a band of the window's pixels
+};
+
 struct ServerSide {
+  bool started = false;
+  bool render = false;             // the server scales (RENDER); else the game does
+  Scaler scaler = Scaler::Squares;
   Display* display = nullptr;
   Window window = None;
   Visual* visual = nullptr;
@@ -49,6 +72,7 @@ struct ServerSide {
   Pixmap grown = None;             // fill: the picture in whole squares of `prescale`
   Picture grownPicture = None;
   Picture windowPicture = None;
+  XImage* band = nullptr;          // no RENDER: rows of the window's picture, scaled here
   Drawable standIn = None;         // what stands in for the window, where something does
   Picture standInPicture = None;
   Size windowSize;
@@ -57,6 +81,9 @@ struct ServerSide {
 // For a filtered picture, the first and last window column (row) that each
 // picture column (row) reaches through the bilinear shrink.
 std::vector<int> firstColumn, lastColumn, firstRow, lastRow;
+// Scaled by the game: the picture column (row) each window column (row) of
+// the placement shows.
+std::vector<int> columnShown, rowShown;
 
 // Which window pixels a line of `pictureLength` picture pixels reaches when
 // grown by `prescale` and shrunk to `windowLength` with a bilinear filter:
@@ -119,16 +146,59 @@ void replaceStandIn(Size area) {
   if (server.standIn) server.standInPicture = pictureOf(server.standIn, false);
 }
 
-std::uint32_t* imageRow(int y) {
-  const std::ptrdiff_t offset = static_cast<std::ptrdiff_t>(y) * server.image->bytes_per_line;
-  return reinterpret_cast<std::uint32_t*>(server.image->data + offset);
+constexpr int kShortPixelBits = 16, kLongPixelBits = 32;  // the pixel widths the game packs
+
+template <typename Pixel>
+Pixel* rowOf(XImage* image, int y) {
+  const std::ptrdiff_t offset = static_cast<std::ptrdiff_t>(y) * image->bytes_per_line;
+  return reinterpret_cast<Pixel*>(image->data + offset);
+}
+
+template <typename Pixel>
+void convertInto(const Rect& r) {
+  for (int y = r.y; y < r.y + r.h; y++) {
+    const unsigned char* from = picture->line[y] + r.x;
+    Pixel* to = rowOf<Pixel>(server.image, y) + r.x;
+    for (int x = 0; x < r.w; x++) to[x] = static_cast<Pixel>(colours[from[x]]);
+  }
 }
 
 void convert(const Rect& r) {
-  for (int y = r.y; y < r.y + r.h; y++) {
-    const unsigned char* from = picture->line[y] + r.x;
-    std::uint32_t* to = imageRow(y) + r.x;
-    for (int x = 0; x < r.w; x++) to[x] = colours[from[x]];
+  if (server.image->bits_per_pixel == kShortPixelBits)
+    convertInto<std::uint16_t>(r);
+  else
+    convertInto<std::uint32_t>(r);
+}
+
+// The picture pixel each of `windowLength` window pixels shows, nearest.
+void nearestOf(int windowLength, int pictureLength, std::vector<int>& shown) {
+  shown.resize(windowLength);
+  for (int i = 0; i < windowLength; i++)
+    shown[i] = static_cast<int>((2L * i + 1) * pictureLength / (2L * windowLength));
+}
+
+// Rows `top` to `top + rows` of the window rect `to`, scaled here into the band.
+template <typename Pixel>
+void scaleIntoBand(const Rect& to, int top, int rows) {
+  for (int y = 0; y < rows; y++) {
+    const unsigned char* from = picture->line[rowShown[top + y - placement.y]];
+    Pixel* into = rowOf<Pixel>(server.band, y);
+    for (int x = 0; x < to.w; x++) into[x] = static_cast<Pixel>(colours[from[columnShown[to.x + x - placement.x]]]);
+  }
+}
+
+Drawable drawnOn() { return server.standIn ? server.standIn : server.window; }
+
+void drawScaledByTheGame(const Rect& to) {
+  if (!server.band) return;  // no memory for it: the window shows what it showed
+  const int bandRows = server.band->height;
+  for (int top = to.y; top < to.y + to.h; top += bandRows) {
+    const int rows = std::min(bandRows, to.y + to.h - top);
+    if (server.band->bits_per_pixel == kShortPixelBits)
+      scaleIntoBand<std::uint16_t>(to, top, rows);
+    else
+      scaleIntoBand<std::uint32_t>(to, top, rows);
+    XPutImage(server.display, drawnOn(), server.gc, server.band, 0, 0, to.x, top, to.w, rows);
   }
 }
 
@@ -155,6 +225,15 @@ Picture drawnInto() { return server.standIn ? server.standInPicture : server.win
 Rect drawScaled(const Rect& r) {
   const Rect to = windowRectOf(r);
   const int s = placement.prescale;
+  if (server.scaler == Scaler::ByTheGame) {
+    drawScaledByTheGame(to);
+    return to;
+  }
+  if (server.scaler == Scaler::Sampled) {
+    XRenderComposite(server.display, PictOpSrc, server.sourcePicture, None, drawnInto(), to.x - placement.x,
+                     to.y - placement.y, 0, 0, to.x, to.y, to.w, to.h);
+    return to;
+  }
   if (!placement.filtered) {
     XRenderComposite(server.display, PictOpSrc, server.sourcePicture, None, drawnInto(), r.x * s,
                      r.y * s, 0, 0, to.x, to.y, to.w, to.h);
@@ -182,8 +261,10 @@ void show(const Rect& r) {
 }
 
 void send(const Rect& r) {
-  convert(r);
-  upload(r);
+  if (server.render) {
+    convert(r);
+    upload(r);
+  }
   blit(picture, presented, r.x, r.y, r.x, r.y, r.w, r.h);
   noteSent(r);
   show(drawScaled(r));
@@ -197,14 +278,14 @@ XRectangle xRectangle(int x, int y, int w, int h) {
 void paintTheBars() {
   const Size area = server.windowSize;
   const Placement& p = placement;
-  const XRectangle bars[] = {
+  XRectangle bars[] = {
       xRectangle(0, 0, area.w, p.y),                                   // above
       xRectangle(0, p.y + p.h, area.w, area.h - p.y - p.h),            // below
       xRectangle(0, p.y, p.x, p.h),                                    // left
       xRectangle(p.x + p.w, p.y, area.w - p.x - p.w, p.h),             // right
   };
-  constexpr XRenderColor kBlack{0, 0, 0, 0xFFFF};
-  XRenderFillRectangles(server.display, PictOpSrc, drawnInto(), &kBlack, bars, std::size(bars));
+  XSetForeground(server.display, server.gc, packColour(masksOf(*server.visual), 0, 0, 0));
+  XFillRectangles(server.display, drawnOn(), server.gc, bars, std::size(bars));
   for (const XRectangle& bar : bars)
     if (bar.width > 0 && bar.height > 0) show({bar.x, bar.y, bar.width, bar.height});
 }
@@ -257,12 +338,21 @@ bool shareTheImage() {
   return false;
 }
 
+// An image in the window's pixels whose memory is ours; nullptr without.
+XImage* makeImage(int w, int h) {
+  XImage* image = XCreateImage(server.display, server.visual, server.depth, ZPixmap, 0, nullptr, w, h,
+                               static_cast<int>(CHAR_BIT * sizeof(std::uint32_t)), 0);
+  if (!image) return nullptr;
+  image->data = static_cast<char*>(std::calloc(h, image->bytes_per_line));
+  if (!image->data) {
+    XDestroyImage(image);
+    return nullptr;
+  }
+  return image;
+}
+
 bool makeOwnImage() {
-  const int bytesPerLine = kScreenW * static_cast<int>(sizeof(std::uint32_t));
-  char* pixels = static_cast<char*>(std::calloc(kScreenH, bytesPerLine));
-  server.image = XCreateImage(server.display, server.visual, server.depth, ZPixmap, 0, pixels, kScreenW,
-                              kScreenH, 32, bytesPerLine);
-  if (!server.image) std::free(pixels);
+  server.image = makeImage(kScreenW, kScreenH);
   return server.image != nullptr;
 }
 
@@ -275,27 +365,35 @@ bool startServerSide(SDL_Window* window) {
     return SDL_SetError("the window is not on an X11 desktop") == 0;
   server.display = info.info.x11.display;
   server.window = info.info.x11.window;
-  int event = 0, error = 0;
-  if (!XRenderQueryExtension(server.display, &event, &error))
-    return SDL_SetError("the X server cannot scale pictures (no RENDER)") == 0;
   XWindowAttributes attributes;
   XGetWindowAttributes(server.display, server.window, &attributes);
   server.visual = attributes.visual;
   server.depth = attributes.depth;
-  server.shared = shareTheImage();
-  if (!server.shared && !makeOwnImage()) return SDL_SetError("no memory for the picture") == 0;
-  // Every desktop of today gives a window four bytes a pixel. SDL takes a
-  // DirectColor visual where there is one, with colours that map straight.
+  // SDL takes a DirectColor visual where there is one, with colours that
+  // map straight; a visual of colour maps (PseudoColor and the like) cannot
+  // show the picture's 256 colours beside the desktop's.
   const bool direct = server.visual->c_class == TrueColor || server.visual->c_class == DirectColor;
-  if (server.image->bits_per_pixel != static_cast<int>(CHAR_BIT * sizeof(std::uint32_t)) || !direct)
-    return SDL_SetError("the window's pixels are %d bits wide", server.image->bits_per_pixel) == 0;
+  if (!direct || server.depth < kLeastDepth)
+    return SDL_SetError("the display gives windows %d-bit colour of a palette; herdTrek needs true colour of "
+                        "15 bits or more (depth 15, 16, 24 or 30)",
+                        server.depth) == 0;
+  int event = 0, error = 0;
+  server.render = XRenderQueryExtension(server.display, &event, &error);
+  server.shared = server.render && shareTheImage();
+  if (!server.shared && !makeOwnImage()) return SDL_SetError("no memory for the picture") == 0;
+  const int bits = server.image->bits_per_pixel;
+  if (bits != kShortPixelBits && bits != kLongPixelBits)
+    return SDL_SetError("the window's pixels are %d bits wide", bits) == 0;
   // A copy's "nothing was hidden" event would wake the waits at every present.
   XGCValues values{};
   values.graphics_exposures = False;
   server.gc = XCreateGC(server.display, server.window, GCGraphicsExposures, &values);
-  server.source = XCreatePixmap(server.display, server.window, kScreenW, kScreenH, server.depth);
-  server.sourcePicture = pictureOf(server.source, true);
-  server.windowPicture = pictureOf(server.window, false);
+  if (server.render) {
+    server.source = XCreatePixmap(server.display, server.window, kScreenW, kScreenH, server.depth);
+    server.sourcePicture = pictureOf(server.source, true);
+    server.windowPicture = pictureOf(server.window, false);
+  }
+  server.started = true;
   mapPalette();
   return true;
 }
@@ -309,6 +407,7 @@ void stopServerSide() {
   release(server.source, server.sourcePicture);
   if (server.windowPicture) XRenderFreePicture(server.display, server.windowPicture);
   if (server.gc) XFreeGC(server.display, server.gc);
+  if (server.band) XDestroyImage(server.band);
   if (server.shared) {
     XShmDetach(server.display, &server.shm);
     XSync(server.display, False);
@@ -319,7 +418,7 @@ void stopServerSide() {
   server = ServerSide{};
 }
 
-bool serverSideStarted() { return server.sourcePicture != None; }
+bool serverSideStarted() { return server.started; }
 
 WindowOnServer windowOnServer() { return {server.display, server.window, server.depth}; }
 
@@ -338,20 +437,58 @@ void forgetPicture() {
   picture = nullptr;
 }
 
-void scaleOnServer(const Placement& where, Size area) {
-  placement = where;
+namespace {
+
+Scaler scalerFor(const Placement& p) {
+  if (!server.render) return Scaler::ByTheGame;
+  if (!p.filtered) return Scaler::Squares;
+  const long grown = static_cast<long>(kScreenW) * p.prescale * kScreenH * p.prescale;
+  return grown <= kMostGrownPixels ? Scaler::GrownShrunk : Scaler::Sampled;
+}
+
+// Rows of the placement's width, as many as the band's bytes allow.
+void makeBand() {
+  if (server.band) XDestroyImage(server.band);
+  const long rowBytes = static_cast<long>(placement.w) * sizeof(std::uint32_t);
+  const int rows = static_cast<int>(std::clamp(kMostBandBytes / std::max(rowBytes, 1L), 1L,
+                                               static_cast<long>(placement.h)));
+  server.band = makeImage(placement.w, rows);
+}
+
+void scaleOnTheServer() {
   const double s = placement.prescale;
-  server.windowSize = area;
-  replaceStandIn(area);
+  release(server.grown, server.grownPicture);
+  if (server.scaler == Scaler::Sampled) {
+    sampleAt(server.sourcePicture, static_cast<double>(kScreenW) / placement.w,
+             static_cast<double>(kScreenH) / placement.h, FilterNearest);
+    return;
+  }
   // Whole squares of `prescale`: into the window, or for fill into `grown`,
   // which the filter shrinks into the window.
   sampleAt(server.sourcePicture, 1 / s, 1 / s, FilterNearest);
-  release(server.grown, server.grownPicture);
-  if (placement.filtered) {
+  if (server.scaler == Scaler::GrownShrunk) {
     server.grown = XCreatePixmap(server.display, server.window, kScreenW * placement.prescale,
                                  kScreenH * placement.prescale, server.depth);
     server.grownPicture = pictureOf(server.grown, true);
     sampleAt(server.grownPicture, kScreenW * s / placement.w, kScreenH * s / placement.h, FilterBilinear);
+  }
+}
+
+}  // namespace
+
+void scaleOnServer(const Placement& where, Size area) {
+  placement = where;
+  server.windowSize = area;
+  server.scaler = scalerFor(placement);
+  replaceStandIn(area);
+  if (server.scaler == Scaler::ByTheGame) {
+    nearestOf(placement.w, kScreenW, columnShown);
+    nearestOf(placement.h, kScreenH, rowShown);
+    makeBand();
+  } else {
+    scaleOnTheServer();
+  }
+  if (placement.filtered) {
     reachOf(placement.w, kScreenW, placement.prescale, firstColumn, lastColumn);
     reachOf(placement.h, kScreenH, placement.prescale, firstRow, lastRow);
   }
@@ -365,7 +502,7 @@ void sendChangedPicture() {
   const bool whole = sendAll;
   sent.whole = whole;
   const std::vector<Rect> regions = regionsToSend();
-  if (regions.empty() || !server.windowPicture) return;
+  if (regions.empty() || !server.started) return;
   forgetReadBack();
   if (whole) paintTheBars();
   for (const Rect& r : regions) send(r);
@@ -379,7 +516,7 @@ void takePalette(const RGB* p, int from, int to) {
   mapPalette();
   // As on an 8-bit screen, the new colours show at once on all of it.
   sendAll = true;
-  if (picture && server.windowPicture) sendChangedPicture();
+  if (picture && server.started) sendChangedPicture();
 }
 
 void drawThroughStandIn(StandIn s) {
@@ -388,9 +525,8 @@ void drawThroughStandIn(StandIn s) {
 }
 
 ShownOnServer shownOnServer() {
-  if (!server.windowPicture) return {};
-  return {server.display, server.standIn ? server.standIn : server.window, server.windowSize,
-          masksOf(*server.visual)};
+  if (!server.started) return {};
+  return {server.display, drawnOn(), server.windowSize, masksOf(*server.visual)};
 }
 
 int desktopConnection() { return server.display ? ConnectionNumber(server.display) : -1; }

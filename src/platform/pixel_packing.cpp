@@ -2,8 +2,6 @@
 // Copyright 2025-2026 The herdTrek developers
 #include "platform/pixel_packing.h"
 
-#include <algorithm>
-
 namespace {
 
 // Where a visual keeps one colour in a pixel: its lowest bit and how many.
@@ -19,20 +17,25 @@ ChannelPlace placeOf(unsigned long mask) {
   return place;
 }
 
-constexpr int kChannelBits = 8;  // of the palette's colours as the window gets them, and as read back
+constexpr unsigned long kChannelTop = 255;  // of the palette's colours as the window gets them, and as read back
 
-// An 8-bit channel placed where the visual's mask wants it.
+unsigned long topOf(const ChannelPlace& place) { return (1ul << place.bits) - 1; }
+
+// An 8-bit channel scaled to the visual's width, rounded, and placed where
+// its mask wants it: 0xff is the visual's brightest, at 5, 8 or 10 bits.
 unsigned long channel(unsigned value, unsigned long mask) {
   const ChannelPlace place = placeOf(mask);
-  return (static_cast<unsigned long>(value) >> (kChannelBits - std::min(place.bits, kChannelBits)))
-             << place.shift &
-         mask;
+  if (place.bits == 0) return 0;
+  const unsigned long top = topOf(place);
+  return ((value * top + kChannelTop / 2) / kChannelTop) << place.shift & mask;
 }
 
-// And back: the channel at 8 bits, as the visual may hold more.
+// And back: the channel at 8 bits, whatever width the visual gives it.
 std::uint32_t channelOf(unsigned long pixel, unsigned long mask) {
   const ChannelPlace place = placeOf(mask);
-  return static_cast<std::uint32_t>((pixel & mask) >> (place.shift + std::max(place.bits - kChannelBits, 0)));
+  if (place.bits == 0) return 0;
+  const unsigned long top = topOf(place);
+  return static_cast<std::uint32_t>((((pixel & mask) >> place.shift) * kChannelTop + top / 2) / top);
 }
 
 }  // namespace

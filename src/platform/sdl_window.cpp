@@ -199,7 +199,8 @@ bool openWindow() {
   window = SDL_CreateWindow(kGameName, windowed.x, windowed.y, windowed.w, windowed.h,
                             SDL_WINDOW_RESIZABLE | SDL_WINDOW_HIDDEN);
   if (!window) return false;
-  SDL_SetWindowMinimumSize(window, kSmallestWindowW, kSmallestWindowH);
+  // Never larger than the window a tiny screen is given.
+  SDL_SetWindowMinimumSize(window, std::min(kSmallestWindowW, size.w), std::min(kSmallestWindowH, size.h));
   if (!startServerSide(window)) return false;
   nameTheWindowsClass();
   showTheIcon();

@@ -79,6 +79,7 @@ std::optional<StartupFailure> startPlatform(const StartupPlan& plan) {
   // A stop asked for during start-up is answered once start-up can stop, by
   // the game, never by a handler of the library's.
   installStopSignals();
+  if (plan.playerRun) watchForLostServer();
   std::string why;
   if (!startLibrary(why)) return StartupFailure{1, gameLine("cannot start the game library", why)};
   atRunEnd(allegro_exit);

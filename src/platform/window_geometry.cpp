@@ -61,6 +61,9 @@ Placement placePicture(const ScaleChoice& choice, Size area) {
 
 Size windowSizeFor(const ScaleChoice& choice, Size desktop) {
   const Size room{desktop.w, desktop.h * kDesktopShareOfHeightPercent / 100};
+  // A screen smaller than the picture: whatever was asked, the whole
+  // window on it, status bar included, filled below 1 x.
+  if (desktop.w < kScreenW || desktop.h < kScreenH) return fillSize(room);
   const int scale = std::max(1, wholeScaleFitting(room));
   switch (choice.how) {
     case Scaling::Integer:

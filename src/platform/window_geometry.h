@@ -28,7 +28,8 @@ struct Placement {
 // grows and shrinks with the area as Auto's integer does, but never fills.
 Placement placePicture(const ScaleChoice& choice, Size area);
 
-// The window to open on `desktop` (room is left for panels and borders).
+// The window to open on `desktop` (room is left for panels and borders);
+// on a desktop smaller than the picture, filled to fit it.
 Size windowSizeFor(const ScaleChoice& choice, Size desktop);
 
 // The largest whole scale whose window fits the desktop; at least 1.

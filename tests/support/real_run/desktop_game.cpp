@@ -68,7 +68,8 @@ bool DesktopSession::reachTitle() const { return reachesTheTitle(display_, windo
 
 GameRun runOnDesktop(const DesktopLaunch& launchAsked, const std::function<void(DesktopSession&)>& script) {
   palette();  // the library is started here, before any thread needs it
-  PrivateDisplay display(launchAsked.desktop.w, launchAsked.desktop.h, launchAsked.serverOptions);
+  PrivateDisplay display(launchAsked.desktop.w, launchAsked.desktop.h, launchAsked.serverOptions,
+                         launchAsked.depth);
   if (!display.ok()) {
     ADD_FAILURE() << "no X server of " << launchAsked.desktop.w << " x " << launchAsked.desktop.h;
     return {};

@@ -28,6 +28,7 @@ struct DesktopLaunch {
   std::string folder;  // "" for a fresh game folder
   double timeoutSeconds = 120;
   std::vector<std::string> serverOptions;  // for the desktop's X server
+  int depth = 24;                          // of its screen's pixels
 };
 
 class DesktopSession {

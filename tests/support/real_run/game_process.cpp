@@ -88,8 +88,8 @@ const Xlib* xlib() {
 
 }  // namespace
 
-PrivateDisplay::PrivateDisplay(int width, int height, const std::vector<std::string>& options) {
-  const std::string screen = std::to_string(width) + "x" + std::to_string(height) + "x24";
+PrivateDisplay::PrivateDisplay(int width, int height, const std::vector<std::string>& options, int depth) {
+  const std::string screen = std::to_string(width) + "x" + std::to_string(height) + "x" + std::to_string(depth);
   // The server picks a free display number itself and says which once it
   // takes connections: two tests never end up on one server, and a test
   // never starts on a server that another test is about to kill.

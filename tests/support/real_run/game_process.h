@@ -15,7 +15,9 @@
 // size; `options` go to the server as they stand (e.g. "-extension", "MIT-SHM").
 class PrivateDisplay {
  public:
-  explicit PrivateDisplay(int width = 1024, int height = 768, const std::vector<std::string>& options = {});
+  // `depth`: the bits of the screen's pixels (8, 15, 16, 24 or 30).
+  explicit PrivateDisplay(int width = 1024, int height = 768, const std::vector<std::string>& options = {},
+                          int depth = 24);
   ~PrivateDisplay();
   PrivateDisplay(const PrivateDisplay&) = delete;
   PrivateDisplay& operator=(const PrivateDisplay&) = delete;

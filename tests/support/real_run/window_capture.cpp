@@ -81,6 +81,8 @@ WindowSize windowSize(const std::string& display, const std::string& window) {
   for (std::string line; std::getline(lines, line);) {
     if (line.rfind("WIDTH=", 0) == 0) size.w = std::stoi(line.substr(6));
     if (line.rfind("HEIGHT=", 0) == 0) size.h = std::stoi(line.substr(7));
+    if (line.rfind("X=", 0) == 0) size.x = std::stoi(line.substr(2));
+    if (line.rfind("Y=", 0) == 0) size.y = std::stoi(line.substr(2));
   }
   return size;
 }

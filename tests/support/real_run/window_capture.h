@@ -30,6 +30,7 @@ Capture captureSteady(const std::string& display, const std::string& window);
 
 struct WindowSize {
   int w = 0, h = 0;
+  int x = 0, y = 0;  // its top left corner on the screen
 };
 WindowSize windowSize(const std::string& display, const std::string& window);
 
