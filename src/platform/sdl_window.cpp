@@ -200,7 +200,7 @@ bool openWindow() {
                             SDL_WINDOW_RESIZABLE | SDL_WINDOW_HIDDEN);
   if (!window) return false;
   // Never larger than the window a tiny screen is given.
-  SDL_SetWindowMinimumSize(window, std::min(kSmallestWindowW, size.w), std::min(kSmallestWindowH, size.h));
+  SDL_SetWindowMinimumSize(window, std::min(kSmallestWindowW, windowed.w), std::min(kSmallestWindowH, windowed.h));
   if (!startServerSide(window)) return false;
   nameTheWindowsClass();
   showTheIcon();
