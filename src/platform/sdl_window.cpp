@@ -13,8 +13,8 @@
 
 #include <algorithm>
 #include <atomic>
-#include <optional>
 #include <cstdio>
+#include <optional>
 #include <string>
 
 #include "platform/kept_window_place.h"
