@@ -11,6 +11,7 @@
 
 #include <chrono>
 #include <filesystem>
+#include <fstream>
 #include <thread>
 
 
@@ -69,7 +70,8 @@ bool screenBare(Display* display, Window root) {
 
 }  // namespace
 
-StartFigures measureStart(const char* binary, const char* folder, const char* scale) {
+StartFigures measureStart(const char* binary, const char* folder, const char* scale,
+                          const std::string& padMappings) {
   StartFigures figures;
   Display* display = XOpenDisplay(nullptr);
   if (!display) return figures;
@@ -86,6 +88,9 @@ StartFigures measureStart(const char* binary, const char* folder, const char* sc
     XCloseDisplay(display);
     return figures;
   }
+  const std::filesystem::path settings = std::filesystem::path(config) / "herdtrek";
+  std::filesystem::create_directories(settings);
+  std::ofstream(settings / "gamecontrollerdb.txt") << padMappings;
   const auto start = Clock::now();
   const pid_t pid = fork();
   if (pid == 0) {

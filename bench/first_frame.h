@@ -9,7 +9,11 @@ struct StartFigures {
   double peakRssMb = -1;
 };
 
+#include <string>
+
 // Runs the game in `folder` on the display named by DISPLAY with `--scale
 // scale`, ends it a while after the first frame was seen (or after a few
-// seconds), and reports.
-StartFigures measureStart(const char* binary, const char* folder, const char* scale);
+// seconds), and reports. `padMappings` is the text of the player's
+// gamecontrollerdb.txt in the run's settings folder.
+StartFigures measureStart(const char* binary, const char* folder, const char* scale,
+                          const std::string& padMappings = "");

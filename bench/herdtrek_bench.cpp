@@ -24,6 +24,7 @@
 
 #include "bench/cpu_seconds.h"
 #include "bench/first_frame.h"
+#include "tests/support/fixtures/generated_mappings.h"
 #include "bench/wake_ups.h"
 #include "globals.h"
 #include "platform/display.h"
@@ -47,6 +48,9 @@ constexpr double kMaxCpuPercent = 5.0;
 constexpr double kMaxDrawToBlit = 1.25;
 constexpr double kMaxCollisionPercentOfFrame = 1.0;
 constexpr double kMaxFirstFrameMs = 150.0;
+// What a player's large gamepad mapping file may add to the start.
+constexpr double kMaxMappingFileStartMs = 1000.0;
+constexpr int kMappingFileStarts = 3;  // of each file, the middle one counts
 constexpr double kMaxPeakRssMb = 64.0;
 constexpr double kMaxCpuToFloor = 1.0;
 constexpr double kMaxCpuToOwnOneX = 1.15;
@@ -530,6 +534,25 @@ void measureStarts(const char* folder) {
   }
 }
 
+// The middle first frame at 1 x of a few starts with this mapping file.
+double middleFirstFrameMs(const char* folder, const std::string& padMappings) {
+  std::vector<double> frames;
+  for (int run = 0; run < kMappingFileStarts; run++)
+    frames.push_back(measureStart(HERDTREK_BINARY, folder, kOneX.commandLine, padMappings).firstFrameMs);
+  std::sort(frames.begin(), frames.end());
+  return frames[frames.size() / 2];
+}
+
+// The start with a large file of the player's gamepad mappings, beyond one
+// with an empty file.
+void measureStartWithMappingFile(const char* folder) {
+  const double empty = middleFirstFrameMs(folder, "");
+  const double large = middleFirstFrameMs(folder, generatedMappings(kLargeMappingFileBytes));
+  const double more = large - empty;
+  figures.push_back({"start to the first frame at 1 x with a 4 MB gamepad mapping file, beyond an empty one (ms)",
+                     more, goalText(kMaxMappingFileStartMs), empty >= 0 && large >= 0 && more <= kMaxMappingFileStartMs});
+}
+
 void printTable() {
   std::printf("\n| figure | measured | goal | |\n|---|---|---|---|\n");
   for (const auto& f : figures)
@@ -542,6 +565,7 @@ void printTable() {
 int main(int argc, char** argv) {
   // Started before the library is up here, so both do not share a screen.
   measureStarts(".");
+  measureStartWithMappingFile(".");
 
   // Started as the player's game is, with every service it runs beside its
   // loops: their cost is the game's too.

@@ -43,7 +43,7 @@ int main(int argc, char** argv) {
 
   const RememberedDisplay chosen = chooseDisplay(line);
   StartupPlan plan;
-  plan.display = {chosen.fullscreen, chosen.scale, true};
+  plan.display = {chosen.fullscreen, chosen.scale, true, line.scale.how != Scaling::Auto};
   plan.scaleAsked = line.scale.how == Scaling::Integer ? line.scale.factor : 0;
   plan.sound = chooseSound(line);
   plan.playerRun = true;

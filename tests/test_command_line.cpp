@@ -200,12 +200,26 @@ TEST(CommandLine, AScaleTheDesktopCannotHoldEndsBeforeTheWindow) {
   EXPECT_NE(run.err.find("at most 2"), std::string::npos) << run.err;
 }
 
-TEST(Startup, WithoutDisplaySaysDisplayIsNotSet) {
-  const GameRun run = runWithoutDisplay({});
+// Without any X display, whatever video driver the player's desktop names
+// (a Wayland session exports "wayland"), one line says what is missing and
+// what the game needs.
+class WithoutAnXDisplay : public ::testing::TestWithParam<const char*> {};
+
+TEST_P(WithoutAnXDisplay, SaysDisplayIsNotSetAndWhatTheGameNeeds) {
+  GameLaunch launch;
+  launch.folder = makeGameFolder();
+  launch.timeoutSeconds = 20;
+  if (*GetParam()) launch.env = {{"SDL_VIDEODRIVER", GetParam()}, {"WAYLAND_DISPLAY", "wayland-herdtrek-test"}};
+  const GameRun run = runGame(launch);
   EXPECT_EQ(run.exitStatus, 1);
   EXPECT_EQ(lineCount(run.out), 1) << run.out;
+  EXPECT_EQ(lineCount(run.err), 1) << run.err;
   EXPECT_NE(run.out.find("DISPLAY is not set"), std::string::npos) << run.out;
+  EXPECT_NE(run.err.find("the game needs an X11 or XWayland display"), std::string::npos) << run.err;
 }
+
+INSTANTIATE_TEST_SUITE_P(VideoDrivers, WithoutAnXDisplay, ::testing::Values("", "wayland"),
+                         [](const auto& info) { return std::string(*info.param ? info.param : "NoneNamed"); });
 
 TEST(Startup, ADisplayNobodyServesIsNamed) {
   GameLaunch launch;
@@ -215,7 +229,9 @@ TEST(Startup, ADisplayNobodyServesIsNamed) {
   const GameRun run = runGame(launch);
   EXPECT_EQ(run.exitStatus, 1);
   EXPECT_EQ(lineCount(run.out), 1) << run.out;
-  EXPECT_NE(run.out.find("cannot open the X display " + launch.display), std::string::npos)
+  EXPECT_NE(run.out.find("cannot open the X display " + launch.display +
+                         "; the game needs an X11 or XWayland display"),
+            std::string::npos)
       << run.out;
 }
 

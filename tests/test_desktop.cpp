@@ -389,6 +389,117 @@ TEST(ResizedWindow, ThePictureFollowsCentredBetweenBlackBars) {
 }
 
 // ---------------------------------------------------------------------------
+// Where the player left the window
+// ---------------------------------------------------------------------------
+
+struct Geometry {
+  int x = -1, y = -1, w = 0, h = 0;
+  bool operator==(const Geometry& o) const { return x == o.x && y == o.y && w == o.w && h == o.h; }
+};
+
+void PrintTo(const Geometry& g, std::ostream* os) { *os << g.w << " x " << g.h << " at " << g.x << ", " << g.y; }
+
+Geometry geometryOf(const std::string& display, const std::string& window) {
+  std::string shell;
+  runCommand("DISPLAY=" + display + " xdotool getwindowgeometry --shell " + window + " 2>/dev/null", &shell);
+  Geometry g;
+  std::istringstream lines(shell);
+  for (std::string line; std::getline(lines, line);) {
+    const std::size_t equals = line.find('=');
+    if (equals == std::string::npos) continue;
+    const std::string name = line.substr(0, equals), value = line.substr(equals + 1);
+    if (name == "X") g.x = std::stoi(value);
+    if (name == "Y") g.y = std::stoi(value);
+    if (name == "WIDTH") g.w = std::stoi(value);
+    if (name == "HEIGHT") g.h = std::stoi(value);
+  }
+  return g;
+}
+
+// Where the player drags the window to, and its size after a drag of its border.
+constexpr Geometry kPlayersPlace{120, 60, 700, 500};
+
+class LeftWindow : public ::testing::TestWithParam<bool> {};
+
+// Closed at the player's place and size, in a window or in fullscreen, the
+// next run opens there, as it was closed, and keeps it in the settings.
+TEST_P(LeftWindow, ComesBackWhereThePlayerLeftIt) {
+  const bool closedInFullscreen = GetParam();
+  DesktopLaunch launch;
+  launch.desktop = {1366, 768};
+  launch.folder = makeGameFolder();
+  GameRun run = runOnDesktop(launch, [&](DesktopSession& game) {
+    ASSERT_TRUE(game.reachTitle());
+    runCommand("DISPLAY=" + game.display() + " xdotool windowsize --sync " + game.window() + " " +
+               std::to_string(kPlayersPlace.w) + " " + std::to_string(kPlayersPlace.h) + " windowmove --sync " +
+               game.window() + " " + std::to_string(kPlayersPlace.x) + " " + std::to_string(kPlayersPlace.y));
+    ASSERT_TRUE(game.waitUntil([&] { return geometryOf(game.display(), game.window()) == kPlayersPlace; }));
+    // The server told the game of the move before the close request that ends the run.
+    if (!closedInFullscreen) return;
+    game.type({"F11"});
+    ASSERT_FALSE(waitForShownGame(game.display(), true, 1366, 768, kBarrier).empty());
+  });
+  ASSERT_EQ(run.exitStatus, 0) << run.err;
+  const std::string kept = readFile(settingsFolderOf(launch.folder) + "/settings");
+  for (const char* line : {"window-x = 120\n", "window-y = 60\n", "window-width = 700\n", "window-height = 500\n"})
+    EXPECT_NE(kept.find(line), std::string::npos) << line << " in:\n" << kept;
+
+  run = runOnDesktop(launch, [&](DesktopSession& game) {
+    if (closedInFullscreen) {
+      EXPECT_FALSE(waitForShownGame(game.display(), true, 1366, 768, kBarrier).empty()) << "not in fullscreen";
+      game.typeAnywhere({"F11"});
+    }
+    EXPECT_TRUE(game.waitUntil([&] { return geometryOf(game.display(), game.window()) == kPlayersPlace; }))
+        << "opened at " << ::testing::PrintToString(geometryOf(game.display(), game.window()));
+  });
+  EXPECT_EQ(run.exitStatus, 0) << run.err;
+}
+
+INSTANTIATE_TEST_SUITE_P(Closed, LeftWindow, ::testing::Bool(),
+                         [](const auto& info) { return std::string(info.param ? "InFullscreen" : "InAWindow"); });
+
+// A kept place that no monitor shows any more, or one the game cannot
+// read, gives way to the first start's: the default window, centred.
+struct DroppedCase {
+  const char* name;
+  const char* lines;
+  const char* said;  // the one line on stderr, or nullptr
+};
+
+const DroppedCase kDropped[] = {
+    {"OffEveryMonitor", "window-x = 3000\nwindow-y = 100\nwindow-width = 800\nwindow-height = 600\n", nullptr},
+    {"AboveTheDesktop", "window-x = 100\nwindow-y = -900\nwindow-width = 800\nwindow-height = 600\n", nullptr},
+    {"NotANumber", "window-x = 100\nwindow-y = 100\nwindow-width = wide\nwindow-height = 600\n",
+     "settings line 3: window-width = wide is not a whole number"},
+    {"NoSize", "window-x = 100\nwindow-y = 100\nwindow-width = 800\nwindow-height = 0\n",
+     "settings line 4: window-height = 0 is no window size"},
+};
+
+void PrintTo(const DroppedCase& c, std::ostream* os) { *os << c.name; }
+
+class DroppedPlace : public ::testing::TestWithParam<DroppedCase> {};
+
+TEST_P(DroppedPlace, OpensTheFirstStartsWindow) {
+  const DroppedCase& c = GetParam();
+  DesktopLaunch launch;
+  launch.desktop = {1366, 768};
+  launch.folder = makeGameFolder();
+  std::ofstream(settingsFolderOf(launch.folder) + "/settings") << c.lines;
+  const WindowSize size = expectedWindow(launch.desktop);
+  const Geometry centred{(1366 - size.w) / 2, (768 - size.h) / 2, size.w, size.h};
+  const GameRun run = runOnDesktop(launch, [&](DesktopSession& game) {
+    EXPECT_EQ(geometryOf(game.display(), game.window()), centred);
+  });
+  EXPECT_EQ(run.exitStatus, 0) << run.err;
+  if (c.said) {
+    EXPECT_NE(run.err.find(c.said), std::string::npos) << run.err;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Places, DroppedPlace, ::testing::ValuesIn(kDropped),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// ---------------------------------------------------------------------------
 // The window's name and icon
 // ---------------------------------------------------------------------------
 
@@ -462,6 +573,50 @@ TEST(WindowIdentity, NamedHerdTrekWithItsIconInAWindowAndInFullscreen) {
   EXPECT_EQ(run.exitStatus, 0) << run.err;
 }
 
+// While M has the sound off, the window's title says so, in a window and
+// in fullscreen; M again gives the plain name back.
+TEST(WindowIdentity, TheTitleSaysWhileMHasTheSoundOff) {
+  DesktopLaunch launch;
+  launch.desktop = {1366, 768};
+  const GameRun run = runOnDesktop(launch, [&](DesktopSession& game) {
+    auto titled = [&](const std::string& window, const std::string& title) {
+      return game.waitUntil([&] {
+        return property(game, window, "_NET_WM_NAME") == "_NET_WM_NAME = \"" + title + "\"\n" &&
+               property(game, window, "WM_NAME") == "WM_NAME = \"" + title + "\"\n";
+      });
+    };
+    ASSERT_TRUE(game.reachTitle());
+    game.type({"m"});
+    EXPECT_TRUE(titled(game.window(), "herdTrek (sound off)")) << "in a window";
+    game.type({"F11"});
+    const std::string full = waitForShownGame(game.display(), true, 1366, 768, kBarrier);
+    ASSERT_FALSE(full.empty()) << "no window named herdTrek covers the desktop";
+    EXPECT_TRUE(titled(full, "herdTrek (sound off)")) << "in fullscreen";
+    game.typeAnywhere({"m"});
+    EXPECT_TRUE(titled(full, "herdTrek")) << "in fullscreen, the sound on again";
+  });
+  EXPECT_EQ(run.exitStatus, 0) << run.err;
+}
+
+// ---------------------------------------------------------------------------
+// Any video driver the desktop names: the picture goes through X11
+// ---------------------------------------------------------------------------
+
+// Wayland desktops often export SDL_VIDEODRIVER=wayland; the game plays on
+// their X server (XWayland) all the same, and so with any other driver named.
+class VideoDriverNamed : public ::testing::TestWithParam<const char*> {};
+
+TEST_P(VideoDriverNamed, TheGamePlaysOnTheXDisplay) {
+  DesktopLaunch launch;
+  launch.env = {{"SDL_VIDEODRIVER", GetParam()}, {"WAYLAND_DISPLAY", "wayland-herdtrek-test"}};
+  const GameRun run = runOnDesktop(launch, [&](DesktopSession& game) { EXPECT_TRUE(game.reachTitle()); });
+  EXPECT_EQ(run.exitStatus, 0) << run.err;
+  EXPECT_EQ(run.err.find("graphics mode"), std::string::npos) << run.err;
+}
+
+INSTANTIATE_TEST_SUITE_P(Drivers, VideoDriverNamed, ::testing::Values("wayland", "dummy", "offscreen"),
+                         [](const auto& info) { return std::string(info.param); });
+
 // ---------------------------------------------------------------------------
 // P, and the player looking away
 // ---------------------------------------------------------------------------
@@ -487,6 +642,27 @@ bool intoPlay(const DesktopSession& game) {
   if (!game.waitForBar(kMission1)) return false;
   game.type({"space"});
   return walks(game);
+}
+
+// With no window manager, a window unmapped and mapped again (a desktop
+// without one hides and shows it so) has the keyboard back: the keys
+// reach the game with the pointer nowhere near it.
+TEST(NoWindowManager, AWindowMappedAgainHasTheKeyboardBack) {
+  const GameRun run = runOnDesktop(atOne(), [&](DesktopSession& game) {
+    ASSERT_TRUE(game.reachTitle());
+    const std::string xdotool = "DISPLAY=" + game.display() + " xdotool ";
+    runCommand(xdotool + "mousemove 1020 760 windowunmap --sync " + game.window() + " windowmap --sync " +
+               game.window() + " >/dev/null 2>&1");
+    EXPECT_TRUE(game.waitUntil([&] {
+      std::string focused;
+      runCommand(xdotool + "getwindowfocus 2>/dev/null", &focused);
+      return focused.find(game.window()) == 0;
+    })) << "the keyboard stays away from the game";
+    game.typeAnywhere({"Escape"});
+    EXPECT_TRUE(game.waitForBar("really quit? (y/n)")) << "the game is deaf to Escape";
+    game.typeAnywhere({"n"});
+  });
+  EXPECT_EQ(run.exitStatus, 0) << run.err;
 }
 
 struct PauseCase {

@@ -23,6 +23,7 @@
 #include <vector>
 
 #include "globals.h"
+#include "support/fixtures/generated_mappings.h"
 #include "support/real_run/game_process.h"
 #include "support/in_process/harness.h"
 #include "support/real_run/pad_device.h"
@@ -648,7 +649,19 @@ struct MappingPlace {
   bool inFile;          // the right mapping in the settings folder's gamecontrollerdb.txt
   bool inVariable;      // the right mapping in SDL_GAMECONTROLLERCONFIG
   bool wrongInFile;     // a mapping with Start elsewhere in the file, which the variable overrides
+  std::size_t othersBefore = 0;  // bytes of other pads' mappings before it, a wrong one of this pad's first
+  bool pluggedLater = false;     // the pad comes on the title screen, not before the start
 };
+
+// The mapping file of a place, as the player wrote it.
+std::string mappingFileOf(const MappingPlace& place) {
+  constexpr int kSomeOtherButton = 10;
+  std::string text = "# the player's own pads\n";
+  // A later line for a pad wins over an earlier one.
+  if (place.othersBefore > 0)
+    text += playStationMapping(kSomeOtherButton) + "\n" + generatedMappings(place.othersBefore);
+  return text + playStationMapping(place.wrongInFile ? kSomeOtherButton : playstation::kOptions) + "\n";
+}
 
 void PrintTo(const MappingPlace& place, std::ostream* out) { *out << place.name; }
 
@@ -656,11 +669,7 @@ class MappedPad : public PadGame, public ::testing::WithParamInterface<MappingPl
 
 TEST_P(MappedPad, StartBackAndTheFaceButtonsAreWhereTheMappingPutsThem) {
   const MappingPlace place = GetParam();
-  constexpr int kSomeOtherButton = 10;
-  if (place.inFile || place.wrongInFile)
-    std::ofstream(settingsFolder() + "/gamecontrollerdb.txt")
-        << "# the player's own pads\n"
-        << playStationMapping(place.wrongInFile ? kSomeOtherButton : playstation::kOptions) << "\n";
+  if (place.inFile || place.wrongInFile) std::ofstream(settingsFolder() + "/gamecontrollerdb.txt") << mappingFileOf(place);
   std::vector<std::pair<std::string, std::string>> env;
   if (place.inVariable) env.push_back({"SDL_GAMECONTROLLERCONFIG", playStationMapping()});
 
@@ -669,7 +678,12 @@ TEST_P(MappedPad, StartBackAndTheFaceButtonsAreWhereTheMappingPutsThem) {
   draw_sprite(help, gameBitmap(kHelpPicture), 0, 0);
   const GameRun run = play(
       [&] {
-        if (!pokeUntilTitle([&] { pad_.tap(playstation::kCross); })) return;
+        if (place.pluggedLater) {
+          if (!pokeUntilTitle([&] { typeKeys(display_.name(), window_, {"space"}); })) return;
+          pad_.attach("playstation");
+        } else if (!pokeUntilTitle([&] { pad_.tap(playstation::kCross); })) {
+          return;
+        }
         pad_.tap(playstation::kSquare);
         std::this_thread::sleep_for(milliseconds(500));
         EXPECT_TRUE(roomShowsNow(help)) << "West does not show the help picture";
@@ -692,7 +706,7 @@ TEST_P(MappedPad, StartBackAndTheFaceButtonsAreWhereTheMappingPutsThem) {
         pad_.tap(playstation::kShare);
         while (!ended_) pad_.tap(playstation::kCross);
       },
-      "playstation", env);
+      place.pluggedLater ? "" : "playstation", env);
   destroy_bitmap(help);
   expectFarewell(run);
   EXPECT_EQ(padLines(run.err), 0) << run.err;
@@ -702,7 +716,11 @@ INSTANTIATE_TEST_SUITE_P(
     Places, MappedPad,
     ::testing::Values(MappingPlace{"InTheSettingsFolder", true, false, false},
                       MappingPlace{"InTheVariable", false, true, false},
-                      MappingPlace{"InTheVariableOverTheFile", false, true, true}),
+                      MappingPlace{"InTheVariableOverTheFile", false, true, true},
+                      MappingPlace{"InTheSettingsFolderForAPadPluggedInLater", true, false, false, 0, true},
+                      MappingPlace{"LastInALargeFileOfOtherPads", true, false, false, kLargeMappingFileBytes},
+                      MappingPlace{"LastInALargeFileForAPadPluggedInLater", true, false, false,
+                                   kLargeMappingFileBytes, true}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // ---------------------------------------------------------------------------

@@ -11,6 +11,7 @@
 #include <sys/syscall.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <filesystem>
 #include <sstream>
 
@@ -114,6 +115,56 @@ TEST(StopSignalToAThread, BreaksTheGamesSleepAllTheSame) {
   EXPECT_LT(timed.endedAfterEvent, kEndWithinSeconds);
   EXPECT_EQ(timed.run.signal, SIGTERM);
 }
+
+// A stop that whoever started the game told it to ignore stays ignored:
+// nohup's hang-up, the interrupt a shell shuts out of a job it puts in the
+// background. The other stops still end the game.
+struct IgnoredCase {
+  const char* name;
+  std::vector<std::string> launcher;
+  int ignored;
+};
+
+const IgnoredCase kIgnored[] = {
+    {"HangUpUnderNohup", {"nohup"}, SIGHUP},
+    {"InterruptOfABackgroundJob", {"env", "--ignore-signal=INT"}, SIGINT},
+};
+
+void PrintTo(const IgnoredCase& c, std::ostream* os) { *os << c.name; }
+
+class IgnoredAtStart : public ::testing::TestWithParam<IgnoredCase> {};
+
+TEST_P(IgnoredAtStart, StaysIgnoredAndTermStillEndsTheGame) {
+  const IgnoredCase& c = GetParam();
+  PrivateDisplay display;
+  ASSERT_TRUE(display.ok());
+  GameLaunch launch = launchOn(display, {"patches.dat"});
+  launch.launcher = c.launcher;
+  launch.pollSeconds = 0.1;
+  // Well past the moment a stop is answered: the signal, then this long
+  // still running, then the end asked for.
+  constexpr double kStillRunningSeconds = 2 * kEndWithinSeconds;
+  bool ignoredSent = false, termSent = false;
+  std::chrono::steady_clock::time_point sentAt;
+  launch.drive = [&](pid_t pid) {
+    if (!ignoredSent) {
+      if (findGameWindowOf(display.name(), pid, true).empty()) return;
+      ignoredSent = kill(pid, c.ignored) == 0;
+      sentAt = std::chrono::steady_clock::now();
+      return;
+    }
+    const std::chrono::duration<double> since = std::chrono::steady_clock::now() - sentAt;
+    if (!termSent && since.count() >= kStillRunningSeconds) termSent = kill(pid, SIGTERM) == 0;
+  };
+  const GameRun run = runGame(launch);
+  ASSERT_TRUE(ignoredSent) << "the window never showed: " << run.err;
+  EXPECT_TRUE(termSent) << "the game ended on the ignored signal; it said: " << run.err;
+  EXPECT_FALSE(run.timedOut);
+  EXPECT_EQ(run.signal, SIGTERM) << run.err;
+}
+
+INSTANTIATE_TEST_SUITE_P(Launchers, IgnoredAtStart, ::testing::ValuesIn(kIgnored),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 INSTANTIATE_TEST_SUITE_P(EveryPhase, StopSignal, ::testing::ValuesIn(allCases()),
                          [](const auto& info) {

@@ -42,9 +42,11 @@ bool startSdl() {
   // The window's pixels go straight to the X server (shared memory), never
   // through a 3D renderer that would remake the window and cost a core.
   SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-  // A desktop it can show a window on, never an invisible stand-in for one;
-  // a player who names another driver in SDL_VIDEODRIVER gets that one.
-  SDL_SetHint(SDL_HINT_VIDEODRIVER, kDesktopVideoDriver);
+  // The picture reaches the window through X11 alone, so X11 it is, never
+  // an invisible stand-in for a desktop, whatever SDL_VIDEODRIVER names:
+  // many Wayland desktops export "wayland" there, and their XWayland serves
+  // the game as any X server does.
+  SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, kDesktopVideoDriver, SDL_HINT_OVERRIDE);
   return SDL_InitSubSystem(SDL_INIT_VIDEO) == 0 || sayWhySdlFailed();
 }
 

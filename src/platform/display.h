@@ -24,7 +24,8 @@
 struct DisplayChoice {
   bool fullscreen = false;
   ScaleChoice scale;
-  bool remember = false;  // keep a switch by Alt+Enter / F11 in the settings
+  bool remember = false;  // keep a switch by Alt+Enter / F11, and the window's place, in the settings
+  bool scaleNamed = false;  // the command line named the scale: it sizes the window, not the kept size
 };
 
 // The graphics drivers our system driver offers the library: one, the window.

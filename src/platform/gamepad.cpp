@@ -4,35 +4,23 @@
 
 #include <SDL.h>
 #include <allegro.h>
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include <algorithm>
-#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <optional>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "platform/held_pause.h"
 #include "platform/pad_bindings.h"
+#include "platform/pad_mappings.h"
 #include "platform/picture.h"
 #include "platform/play_state.h"
-#include "platform/settings.h"
 
 namespace {
 
-constexpr const char* kMappingFileName = "gamecontrollerdb.txt";
 constexpr const char* kMappingVariable = "SDL_GAMECONTROLLERCONFIG";
-// The whole community database is well under a mebibyte; more than this is
-// no file of mappings.
-constexpr int kMebibyteShift = 20;
-constexpr off_t kMostMappingBytes = off_t{4} << kMebibyteShift;
-constexpr std::size_t kReadChunk = 4096;
 
 // What a button or a direction does.
 enum class Does { Left, Right, Jump, Down, Start, Back, Help, Mission, Other };
@@ -127,11 +115,6 @@ std::vector<SDL_JoystickID> saidOnce;  // joysticks that cannot play, each said 
 
 void say(const std::string& text) { std::fprintf(stderr, "%s: %s\n", kGameName, text.c_str()); }
 
-std::string mappingFilePath() {
-  const std::string folder = settingsFolder();
-  return folder.empty() ? "" : folder + "/" + kMappingFileName;
-}
-
 Key keyFor(Does does) {
   switch (does) {
     case Does::Left: return {KEY_LEFT, 0};
@@ -174,77 +157,6 @@ bool pressedNow(bool& held, bool now) {
 }
 
 // ---------------------------------------------------------------------------
-// A player's own mappings
-// ---------------------------------------------------------------------------
-
-// The value of a mapping's platform field, or "" when it names none.
-std::string platformOf(const std::string& mapping) {
-  constexpr const char* kField = "platform:";
-  const std::size_t at = mapping.find(kField);
-  if (at == std::string::npos) return "";
-  const std::size_t from = at + std::strlen(kField);
-  return mapping.substr(from, mapping.find(',', from) - from);
-}
-
-// One mapping a line, '#' starting a comment. A line for another system is
-// passed over; one with no platform field counts for this one, as in the
-// variable.
-void addMappings(const std::string& text, const std::string& source) {
-  std::istringstream lines(text);
-  int lineNumber = 0, refused = 0;
-  std::string firstRefusal;
-  for (std::string line; std::getline(lines, line);) {
-    lineNumber++;
-    line.erase(0, line.find_first_not_of(" \t"));
-    line.erase(line.find_last_not_of(" \t\r") + 1);
-    if (line.empty() || line[0] == '#') continue;
-    const std::string platform = platformOf(line);
-    if (!platform.empty() && platform != SDL_GetPlatform()) continue;
-    if (SDL_GameControllerAddMapping(line.c_str()) >= 0) continue;
-    if (refused++ == 0)
-      firstRefusal = "line " + std::to_string(lineNumber) + " is no gamepad mapping (" + SDL_GetError() + ")";
-  }
-  if (refused == 0) return;
-  say(source + ", " + firstRefusal +
-      (refused == 1 ? "" : ", nor are " + std::to_string(refused - 1) + " more lines") + "; passed over");
-}
-
-std::string tooLarge() { return "larger than " + std::to_string(kMostMappingBytes >> kMebibyteShift) + " MiB"; }
-
-// A regular file of a sensible size only: a FIFO or a device there must not
-// hold up the start.
-bool readMappingFile(const std::string& path, std::string& text) {
-  const int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
-  if (fd < 0) {
-    if (errno != ENOENT) say(path + ": " + std::strerror(errno) + "; its gamepad mappings are not read");
-    return false;
-  }
-  struct stat info {};
-  std::string why;
-  if (fstat(fd, &info) != 0) why = std::strerror(errno);
-  else if (!S_ISREG(info.st_mode)) why = "not a regular file";
-  else if (info.st_size > kMostMappingBytes) why = tooLarge();
-  char buffer[kReadChunk];
-  for (ssize_t got = 0; why.empty() && (got = read(fd, buffer, sizeof buffer)) != 0;) {
-    if (got < 0 && errno != EINTR) why = std::strerror(errno);
-    if (got > 0) text.append(buffer, static_cast<std::size_t>(got));
-    // A file that grows while it is read is no better.
-    if (text.size() > static_cast<std::size_t>(kMostMappingBytes)) why = tooLarge();
-  }
-  close(fd);
-  if (!why.empty()) say(path + ": " + why + "; its gamepad mappings are not read");
-  return why.empty();
-}
-
-// SDL reads SDL_GAMECONTROLLERCONFIG itself as it starts, and a mapping
-// from there outranks one added here for the same pad.
-void addPlayersMappings() {
-  const std::string path = mappingFilePath();
-  std::string text;
-  if (!path.empty() && readMappingFile(path, text)) addMappings(text, path);
-}
-
-// ---------------------------------------------------------------------------
 // Pads coming and going
 // ---------------------------------------------------------------------------
 
@@ -279,7 +191,7 @@ void sayUnmapped(int device) {
   char guid[kGuidChars];
   SDL_JoystickGetGUIDString(SDL_JoystickGetDeviceGUID(device), guid, sizeof guid);
   const char* name = SDL_JoystickNameForIndex(device);
-  const std::string path = mappingFilePath();
+  const std::string path = padMappingFilePath();
   say(std::string("the joystick \"") + (name ? name : "?") + "\" (" + guid +
       ") has no gamepad mapping; a line for it in " + (path.empty() ? kMappingVariable : path) +
       " lets it play");
@@ -408,6 +320,7 @@ void stopGamepad() {
   running = false;
   for (Pad& pad : pads) SDL_GameControllerClose(pad.controller);
   pads.clear();
+  forgetPlayersMappings();
   SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
 }
 

@@ -14,10 +14,14 @@
 #include <algorithm>
 #include <atomic>
 #include <cstdio>
+#include <optional>
+#include <string>
 
+#include "platform/kept_window_place.h"
 #include "platform/picture.h"
 #include "platform/picture_to_server.h"
 #include "platform/settings.h"
+#include "platform/sound.h"
 
 namespace {
 
@@ -29,6 +33,8 @@ constexpr char kWindowClass[] = "herdTrek";
 // The icon, made by the build beside the game's other files.
 constexpr const char* kIconFile = "herdtrek-icon.bmp";
 constexpr int kSmallestWindowW = kScreenW / 4, kSmallestWindowH = kScreenH / 4;
+// The title while M has the sound off: the one sign of it a player sees.
+constexpr const char* kSoundOffTitle = " (sound off)";
 
 SDL_Window* window = nullptr;
 DisplayChoice current;
@@ -67,28 +73,47 @@ bool desktopHasWindowManager() {
   return found;
 }
 
-// With no window manager the window covers the screen itself, as a
+// The window's place on the desktop while it is a window, and the one it
+// goes back to from fullscreen: what the settings keep at the end, when the
+// player moved or resized it from where it opened.
+Area windowed, opened;
+
+Area placeNow() {
+  Area now;
+  SDL_GetWindowPosition(window, &now.x, &now.y);
+  SDL_GetWindowSize(window, &now.w, &now.h);
+  return now;
+}
+
+// With no window manager the window covers its monitor itself, as a
 // manager would have it, and goes back where it was.
-SDL_Rect windowedPlace{SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, kScreenW, kScreenH};
 bool covering = false;
 
 void coverTheScreen(bool cover) {
   if (cover == covering) return;
   covering = cover;
   if (cover) {
-    SDL_GetWindowPosition(window, &windowedPlace.x, &windowedPlace.y);
-    SDL_GetWindowSize(window, &windowedPlace.w, &windowedPlace.h);
-    const Size screenSize = desktopSize();
-    SDL_SetWindowPosition(window, 0, 0);
-    SDL_SetWindowSize(window, screenSize.w, screenSize.h);
+    SDL_Rect monitor;
+    if (SDL_GetDisplayBounds(std::max(0, SDL_GetWindowDisplayIndex(window)), &monitor) != 0) return;
+    SDL_SetWindowPosition(window, monitor.x, monitor.y);
+    SDL_SetWindowSize(window, monitor.w, monitor.h);
   } else {
-    SDL_SetWindowSize(window, windowedPlace.w, windowedPlace.h);
-    SDL_SetWindowPosition(window, windowedPlace.x, windowedPlace.y);
+    SDL_SetWindowSize(window, windowed.w, windowed.h);
+    SDL_SetWindowPosition(window, windowed.x, windowed.y);
   }
+}
+
+// A window unmapped had the keyboard taken away with it; with no window
+// manager to hand it back, the window takes it itself as it is mapped again.
+bool shownBefore = false;
+void takeTheFocusBack() {
+  if (shownBefore && !desktopHasWindowManager()) SDL_SetWindowInputFocus(window);
+  shownBefore = true;
 }
 
 // The desktop's own fullscreen, or back to the window.
 void showFullscreen(bool fullscreen) {
+  if (fullscreen && !current.fullscreen) windowed = placeNow();
   if (!desktopHasWindowManager()) {
     coverTheScreen(fullscreen);
   } else if (SDL_SetWindowFullscreen(window, fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) {
@@ -140,16 +165,47 @@ void takeTheFirstExposure() {
   }
 }
 
+// In a window and in fullscreen alike: it is the same window, and task
+// bars and window lists show its title either way.
+void titleForSound(bool on) {
+  if (window) SDL_SetWindowTitle(window, on ? kGameName : (std::string(kGameName) + kSoundOffTitle).c_str());
+}
+
+// Where the player left the window, on the monitor where it was; a first
+// start (or a place no monitor shows any more) on the pointer's monitor.
+// A scale the command line names sizes the window on the kept monitor.
+Area openingPlace() {
+  const Monitors monitors = desktopMonitors();
+  const std::optional<Area> kept = current.remember ? keptWindowArea() : std::nullopt;
+  const std::optional<Area> place =
+      kept ? keptWindowPlace(*kept, monitors, {kSmallestWindowW, kSmallestWindowH}) : std::nullopt;
+  if (!place) return firstWindowPlace(current.scale, monitors, pointerOnDesktop());
+  if (!current.scaleNamed) return *place;
+  return firstWindowPlace(current.scale, monitors, Point{place->x + place->w / 2, place->y + place->h / 2});
+}
+
+// The place the window had as a window, at the end of the run. One the
+// player never changed is not kept: the next start opens by its own rule
+// again, on the pointer's monitor.
+void keepThePlace() {
+  if (!window || !current.remember) return;
+  if (!current.fullscreen) windowed = placeNow();
+  if (windowed == opened) return;
+  keepWindowArea(placeToKeep(windowed, desktopMonitors()));
+}
+
 bool openWindow() {
-  const Size size = windowSizeFor(current.scale, desktopSize());
-  window = SDL_CreateWindow(kGameName, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, size.w, size.h,
+  windowed = opened = openingPlace();
+  window = SDL_CreateWindow(kGameName, windowed.x, windowed.y, windowed.w, windowed.h,
                             SDL_WINDOW_RESIZABLE | SDL_WINDOW_HIDDEN);
   if (!window) return false;
   // Never larger than the window a tiny screen is given.
-  SDL_SetWindowMinimumSize(window, std::min(kSmallestWindowW, size.w), std::min(kSmallestWindowH, size.h));
+  SDL_SetWindowMinimumSize(window, std::min(kSmallestWindowW, windowed.w), std::min(kSmallestWindowH, windowed.h));
   if (!startServerSide(window)) return false;
   nameTheWindowsClass();
   showTheIcon();
+  titleForSound(soundIsOn());
+  whenSoundTurns(titleForSound);
   SDL_ShowWindow(window);
   takeTheFirstExposure();
   if (current.fullscreen)
@@ -163,6 +219,7 @@ void closeWindow() {
   stopServerSide();
   if (window) SDL_DestroyWindow(window);
   window = nullptr;
+  shownBefore = false;
   forgetPicture();  // the library frees the screen it was given
 }
 
@@ -180,7 +237,10 @@ BITMAP* initWindow(int w, int h, int virtualW, int virtualH, int depth) {
   return makePicture();
 }
 
-void exitWindow(BITMAP*) { closeWindow(); }
+void exitWindow(BITMAP*) {
+  keepThePlace();
+  closeWindow();
+}
 
 void setPalette(const RGB* p, int from, int to, int) { takePalette(p, from, to); }
 
@@ -242,6 +302,9 @@ void handleWindowEvent(const SDL_Event& event) {
       break;
     case SDL_WINDOWEVENT_EXPOSED:
       sendWholePicture();
+      break;
+    case SDL_WINDOWEVENT_SHOWN:
+      takeTheFocusBack();
       break;
     default:
       break;

@@ -18,6 +18,7 @@ constexpr int kLeaveAsItIs = -1;  // set_volume's word for "this one stays"
 
 SoundWish wished;
 bool muted = false;
+SoundTurned soundTurned = nullptr;
 int gameDigi = kLeaveAsItIs, gameMidi = kLeaveAsItIs;  // the volumes the game last set
 
 extern "C" void __real_set_volume(int digi, int midi);
@@ -97,6 +98,9 @@ bool startSound(const SoundWish& wish, int digi, int midi) {
 void toggleSound() {
   muted = !muted;
   applyVolumes();
+  if (soundTurned) soundTurned(!muted);
 }
+
+void whenSoundTurns(SoundTurned listener) { soundTurned = listener; }
 
 bool soundIsOn() { return !muted; }

@@ -22,3 +22,8 @@ bool startSound(const SoundWish& wish, int digi, int midi);
 // M: all sound off, or back on at the volumes the game last set.
 void toggleSound();
 bool soundIsOn();
+
+// Told at every turn of M, with whether the sound is now on: one listener,
+// the window, whose title shows that the sound is off.
+using SoundTurned = void (*)(bool on);
+void whenSoundTurns(SoundTurned listener);

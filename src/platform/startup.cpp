@@ -39,12 +39,15 @@ StartupFailure failed(const std::string& text, int status = 1) {
   return {status, text};
 }
 
-// The library says nothing when the X display cannot be opened; say which.
+// The library says nothing when the X display cannot be opened; say which,
+// and what the game needs, for a player on a desktop without one.
+constexpr const char* kDisplayNeeded = "; the game needs an X11 or XWayland display";
+
 std::string whyNoLibrary() {
   const char* name = std::getenv("DISPLAY");
-  if (!name || !*name) return "no X display (DISPLAY is not set)";
+  if (!name || !*name) return std::string("no X display (DISPLAY is not set)") + kDisplayNeeded;
   Display* display = XOpenDisplay(nullptr);
-  if (!display) return std::string("cannot open the X display ") + name;
+  if (!display) return std::string("cannot open the X display ") + name + kDisplayNeeded;
   XCloseDisplay(display);
   if (allegro_error[0]) return allegro_error;
   return std::string("the X display ") + name + " answers but the library could not start on it";

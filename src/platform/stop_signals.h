@@ -14,5 +14,7 @@
 // Installs ours for the three, on the thread that runs the game: from the
 // first instruction of main() on, and again by start-up for the programs
 // that start only there. A stop is answered at the game's next wait, or by
-// start-up once it can stop (run_end.h: endRunIfStopped).
+// start-up once it can stop (run_end.h: endRunIfStopped). A signal that was
+// ignored when the process started (nohup, a job a shell put in the
+// background) stays ignored, as POSIX has it for such a program.
 void installStopSignals();

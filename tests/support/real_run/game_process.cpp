@@ -174,7 +174,8 @@ GameRun runGame(const GameLaunch& launch) {
   const std::string out = launch.stdoutPath.empty() ? launch.folder + "/stdout.txt" : launch.stdoutPath;
   const std::string err = launch.folder + "/stderr.txt";
   const std::string program = launch.folder + "/herdtrek";
-  std::vector<std::string> argv = {program};
+  std::vector<std::string> argv = launch.launcher;
+  argv.push_back(program);
   argv.insert(argv.end(), launch.args.begin(), launch.args.end());
   GameRun run;
   const std::string cwd = get_current_dir_name();
@@ -211,10 +212,12 @@ GameRun runGame(const GameLaunch& launch) {
 
 namespace {
 
+// The game's window by its title: the game's name, with its sign while M
+// has the sound off.
 std::string searchWindows(const std::string& display, const std::string& conditions) {
   std::string ids;
   runCommand("DISPLAY=" + display + " xdotool search --all " + conditions +
-                 " --name '^herdTrek$' 2>/dev/null",
+                 " --name '^herdTrek( [(]sound off[)])?$' 2>/dev/null",
              &ids);
   std::istringstream lines(ids);
   std::string first;

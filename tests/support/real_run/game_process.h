@@ -49,6 +49,7 @@ struct GameLaunch {
   std::string display;                             // "" runs with no DISPLAY at all
   std::vector<std::pair<std::string, std::string>> env;  // extra variables
   std::vector<std::string> args;                   // the command line after the name
+  std::vector<std::string> launcher;               // a command that runs the game (e.g. nohup), or none
   std::string stdoutPath;                          // "" keeps it in the folder
   double timeoutSeconds = 60;
   // Called every `pollSeconds` while the game runs; its argument is the pid.

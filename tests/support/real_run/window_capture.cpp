@@ -114,7 +114,8 @@ bool desktopCovered(const std::string& display, int w, int h) {
   const std::string cover = " " + std::to_string(w) + "x" + std::to_string(h) + "+0+0 ";
   std::istringstream lines(tree);
   for (std::string line; std::getline(lines, line);)
-    if (line.find(cover) != std::string::npos && line.find("\"herdTrek\"") != std::string::npos)
+    if (line.find(cover) != std::string::npos &&
+        (line.find("\"herdTrek\"") != std::string::npos || line.find("\"herdTrek (sound off)\"") != std::string::npos))
       return true;
   return false;
 }
