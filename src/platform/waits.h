@@ -1,10 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Copyright 2025-2026 The herdTrek developers
 // Every wait of the game goes through here: the retrace that paces play, the
-// millisecond waits of the sequences, and the waits for a key.
+// millisecond waits of the sequences, and the waits for a key. Each one takes
+// the desktop's events (keys, pads, the window), answers the close button and
+// a stop signal, and presents what the game drew since the last wait.
 //
-// Under X11 the library's own vsync() ticks at about 36 Hz, so the game keeps
-// its own 60 Hz retrace from the monotonic clock and sleeps until it is due.
+// There is no real retrace to wait for in a window, so the game keeps its own
+// 60 Hz one from the monotonic clock, sleeping on the desktop's connection
+// until it is due so that a key or a lost display wakes it at once.
 #pragma once
 
 #include <functional>
