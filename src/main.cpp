@@ -26,7 +26,7 @@ RememberedDisplay chooseDisplay(const CommandLine& line) {
 // The sound as the command line and the kept volumes want it.
 SoundWish chooseSound(const CommandLine& line) {
   const SoundLevels kept = keptSoundLevels();
-  return {!line.noSound, !line.noMusic, kept.effects, kept.music};
+  return {!line.noSound && keptSoundOn(), !line.noMusic, kept.effects, kept.music};
 }
 
 }  // namespace

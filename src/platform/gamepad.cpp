@@ -93,6 +93,7 @@ struct Pad {
 
 bool running = false;
 std::vector<Pad> pads;
+PadWatcher watcher = nullptr;
 std::vector<SDL_JoystickID> saidOnce;  // joysticks that cannot play, each said once
 
 void say(const std::string& text) { std::fprintf(stderr, "%s: %s\n", kGameName, text.c_str()); }
@@ -291,7 +292,22 @@ void padGone(SDL_JoystickID id) {
 void buttonChanged(const SDL_ControllerButtonEvent& event) {
   Pad* pad = padWithId(event.which);
   if (!pad || event.button >= SDL_CONTROLLER_BUTTON_MAX) return;
-  if (pressedNow(pad->buttonHeld[event.button], event.state == SDL_PRESSED)) press(buttonDoes(event.button));
+  const bool down = event.state == SDL_PRESSED;
+  if (watcher) {
+    if (pad->buttonHeld[event.button] != down) watcher(event.button, down);
+    pad->buttonHeld[event.button] = down;
+    return;
+  }
+  if (pressedNow(pad->buttonHeld[event.button], down)) press(buttonDoes(event.button));
+}
+
+// The d-pad's button that a push of the stick stands for, for a watcher.
+int dpadButtonOf(Does does) {
+  switch (does) {
+    case Does::Left: return SDL_CONTROLLER_BUTTON_DPAD_LEFT;
+    case Does::Right: return SDL_CONTROLLER_BUTTON_DPAD_RIGHT;
+    default: return SDL_CONTROLLER_BUTTON_DPAD_UP;
+  }
 }
 
 void axisMoved(const SDL_ControllerAxisEvent& event) {
@@ -301,7 +317,8 @@ void axisMoved(const SDL_ControllerAxisEvent& event) {
     const StickRule& rule = kStickRules[r];
     if (rule.axis != event.axis) continue;
     const bool now = pushed(rule, event.value, pad->directionHeld[r]);
-    if (pressedNow(pad->directionHeld[r], now)) press(rule.does);
+    if (watcher && now != pad->directionHeld[r]) watcher(dpadButtonOf(rule.does), now);
+    if (pressedNow(pad->directionHeld[r], now) && !watcher) press(rule.does);
   }
 }
 
@@ -356,4 +373,22 @@ void pollGamepad() {
   SDL_Event events[kEventsAtOnce];
   for (int got; (got = SDL_PeepEvents(events, kEventsAtOnce, SDL_GETEVENT, kFirstPadEvent, kLastPadEvent)) > 0;)
     for (int i = 0; i < got; i++) handle(events[i]);
+}
+
+void watchPads(PadWatcher newWatcher) { watcher = newWatcher; }
+
+std::vector<PadPresent> padsPresent() {
+  std::vector<PadPresent> present;
+  if (!running) return present;
+  for (int device = 0; device < SDL_NumJoysticks(); device++) {
+    const Pad* pad = padWithId(SDL_JoystickGetDeviceInstanceID(device));
+    const char* name = pad ? pad->name.c_str() : SDL_JoystickNameForIndex(device);
+    present.push_back({name ? name : "?", pad != nullptr});
+  }
+  return present;
+}
+
+std::string padMappingPlace() {
+  const std::string path = mappingFilePath();
+  return path.empty() ? kMappingVariable : path;
 }

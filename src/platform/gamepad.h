@@ -22,6 +22,9 @@
 // mapping wins for a pad that both name.
 #pragma once
 
+#include <string>
+#include <vector>
+
 // After the window opens. Without a pad the game plays on with the keyboard
 // and says nothing: a pad may come later.
 void startGamepad();
@@ -33,3 +36,18 @@ void stopGamepad();
 // At every wait. A pad that comes is read from its next press; one that goes
 // away is said once on stderr, by name.
 void pollGamepad();
+
+// herdtrek-setup reads the pads whole: while a watcher is set, every press
+// and release reaches it (the button as pad_bindings.h numbers it, the left
+// stick's pushes as the d-pad's) and none becomes a key.
+using PadWatcher = void (*)(int button, bool down);
+void watchPads(PadWatcher watcher);
+
+// Each pad plugged in, by name; a joystick SDL has no mapping for too.
+struct PadPresent {
+  std::string name;
+  bool mapped = false;  // false: it cannot play until a mapping line names it
+};
+std::vector<PadPresent> padsPresent();
+// Where the player's own mapping lines go.
+std::string padMappingPlace();

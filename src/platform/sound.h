@@ -7,6 +7,8 @@
 
 #include <string>
 
+#include "platform/settings.h"
+
 struct SoundWish {
   bool effects = true;  // --nosound turns off both
   bool music = true;    // --nomusic
@@ -22,3 +24,14 @@ bool startSound(const SoundWish& wish, int digi, int midi);
 // M: all sound off, or back on at the volumes the game last set.
 void toggleSound();
 bool soundIsOn();
+
+// The player's "sound = off" in the settings file: no sound at all, as
+// --nosound; a missing or refused line means on.
+bool keptSoundOn();
+KeptChanges soundSwitchLines(bool on);
+
+// herdtrek-setup: the volumes changed while it runs, so that a sample plays
+// at the level being chosen.
+void changeSoundLevels(const SoundLevels& levels);
+// The digital sound device the library found; "" for none.
+std::string soundDeviceName();
