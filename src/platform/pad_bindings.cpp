@@ -1,0 +1,129 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright 2025-2026 The herdTrek developers
+#include "platform/pad_bindings.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <cctype>
+#include <string>
+
+namespace {
+
+struct ButtonName {
+  int button;
+  const char* name;
+};
+
+// By the button's place on the pad, never by its label: South is A on an
+// Xbox pad and B on a Nintendo one.
+constexpr ButtonName kButtonNames[] = {
+    {SDL_CONTROLLER_BUTTON_A, "south"},
+    {SDL_CONTROLLER_BUTTON_B, "east"},
+    {SDL_CONTROLLER_BUTTON_X, "west"},
+    {SDL_CONTROLLER_BUTTON_Y, "north"},
+    {SDL_CONTROLLER_BUTTON_BACK, "back"},
+    {SDL_CONTROLLER_BUTTON_GUIDE, "guide"},
+    {SDL_CONTROLLER_BUTTON_START, "start"},
+    {SDL_CONTROLLER_BUTTON_LEFTSTICK, "leftstick"},
+    {SDL_CONTROLLER_BUTTON_RIGHTSTICK, "rightstick"},
+    {SDL_CONTROLLER_BUTTON_LEFTSHOULDER, "leftshoulder"},
+    {SDL_CONTROLLER_BUTTON_RIGHTSHOULDER, "rightshoulder"},
+    {SDL_CONTROLLER_BUTTON_DPAD_UP, "dpup"},
+    {SDL_CONTROLLER_BUTTON_DPAD_DOWN, "dpdown"},
+    {SDL_CONTROLLER_BUTTON_DPAD_LEFT, "dpleft"},
+    {SDL_CONTROLLER_BUTTON_DPAD_RIGHT, "dpright"},
+    {SDL_CONTROLLER_BUTTON_MISC1, "misc1"},
+    {SDL_CONTROLLER_BUTTON_PADDLE1, "paddle1"},
+    {SDL_CONTROLLER_BUTTON_PADDLE2, "paddle2"},
+    {SDL_CONTROLLER_BUTTON_PADDLE3, "paddle3"},
+    {SDL_CONTROLLER_BUTTON_PADDLE4, "paddle4"},
+    {SDL_CONTROLLER_BUTTON_TOUCHPAD, "touchpad"},
+    {kLeftTriggerButton, "lefttrigger"},
+    {kRightTriggerButton, "righttrigger"},
+};
+static_assert(std::size(kButtonNames) == kPadButtonCount, "every button has its name");
+static_assert(kLeftTriggerButton == SDL_CONTROLLER_BUTTON_MAX, "the triggers follow SDL's own buttons");
+
+bool sameName(std::string_view a, std::string_view b) {
+  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+           return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
+         });
+}
+
+// A command's own line, or nothing when it has none or it is refused.
+// `accepted` holds the buttons of the lines read before it.
+std::optional<int> boundByItsLine(const PadBinding& binding, const PadBindings& accepted, std::size_t index) {
+  const std::optional<KeptValue> value = keptValue(binding.settingKey);
+  if (!value) return std::nullopt;
+  if (sameName(value->text, kNoPadButtonName)) return kNoPadButton;
+  const int button = padButtonNamed(value->text);
+  if (button == kNoPadButton) {
+    refuseKeptValue(binding.settingKey, *value, "names no button of a pad");
+    return std::nullopt;
+  }
+  for (std::size_t other = 0; other < index; other++) {
+    if (accepted[other] != button) continue;
+    refuseKeptValue(binding.settingKey, *value,
+                    std::string("is the button of \"") + kPadBindings[other].label + "\" already");
+    return std::nullopt;
+  }
+  return button;
+}
+
+}  // namespace
+
+const char* padButtonName(int button) {
+  for (const ButtonName& entry : kButtonNames)
+    if (entry.button == button) return entry.name;
+  return nullptr;
+}
+
+int padButtonNamed(std::string_view name) {
+  for (const ButtonName& entry : kButtonNames)
+    if (sameName(entry.name, name)) return entry.button;
+  return kNoPadButton;
+}
+
+PadBindings defaultPadBindings() {
+  PadBindings bindings{};
+  for (std::size_t i = 0; i < kPadCommandCount; i++) bindings[i] = padButtonNamed(kPadBindings[i].defaultButton);
+  return bindings;
+}
+
+// A command whose line is missing or refused keeps its default button, unless
+// another command's line took that button: then it has none, as the player's
+// own choice for the other command wins over a default.
+PadBindings keptPadBindings() {
+  PadBindings bindings{};
+  std::array<bool, kPadCommandCount> ownLine{};
+  bindings.fill(kNoPadButton);
+  for (std::size_t i = 0; i < kPadCommandCount; i++) {
+    const std::optional<int> button = boundByItsLine(kPadBindings[i], bindings, i);
+    ownLine[i] = button.has_value();
+    if (button) bindings[i] = *button;
+  }
+  const PadBindings defaults = defaultPadBindings();
+  for (std::size_t i = 0; i < kPadCommandCount; i++) {
+    if (ownLine[i]) continue;
+    const bool taken = std::find(bindings.begin(), bindings.end(), defaults[i]) != bindings.end();
+    bindings[i] = taken ? kNoPadButton : defaults[i];
+  }
+  return bindings;
+}
+
+KeptChanges padBindingLines(const PadBindings& bindings) {
+  KeptChanges lines;
+  for (std::size_t i = 0; i < kPadCommandCount; i++) {
+    const char* name = padButtonName(bindings[i]);
+    lines.emplace_back(kPadBindings[i].settingKey, name ? name : kNoPadButtonName);
+  }
+  return lines;
+}
+
+const PadBinding* padCommandOnButton(const PadBindings& bindings, int button) {
+  if (button == kNoPadButton) return nullptr;
+  for (std::size_t i = 0; i < kPadCommandCount; i++)
+    if (bindings[i] == button) return &kPadBindings[i];
+  return nullptr;
+}
