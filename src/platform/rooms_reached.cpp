@@ -79,27 +79,23 @@ std::vector<int> roomsIn(const std::string& text) {
   return rooms;
 }
 
-bool writeWhole(int fd, const std::string& text) {
-  for (std::size_t done = 0; done < text.size();) {
-    const ssize_t put = write(fd, text.data() + done, text.size() - done);
-    if (put < 0 && errno == EINTR) continue;
-    if (put < 0) return false;
-    done += static_cast<std::size_t>(put);
-  }
-  return fsync(fd) == 0;
-}
-
 // Written whole beside it and renamed over it: a run cut short leaves the
 // old list or the new one, never half of one. 0, or the reason.
 int keepRooms(const std::string& path, const std::vector<int>& rooms) {
-  std::string text;
-  for (int room : rooms) text += std::to_string(room) + "\n";
   if (!makeFolder(path.substr(0, path.rfind('/')))) return errno;
   const std::string partial = path + ".new";
   const int fd = open(partial.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, kFileMode);
-  if (fd < 0) return errno;
-  int reason = writeWhole(fd, text) ? 0 : errno;
-  if (close(fd) != 0 && reason == 0) reason = errno;
+  std::FILE* file = fd < 0 ? nullptr : fdopen(fd, "w");
+  if (!file) {
+    const int reason = errno;
+    if (fd >= 0) close(fd);
+    return reason;
+  }
+  bool written = true;
+  for (int room : rooms) written = written && std::fprintf(file, "%d\n", room) > 0;
+  written = written && std::fflush(file) == 0 && fsync(fd) == 0;
+  int reason = written ? 0 : (errno != 0 ? errno : EIO);
+  if (std::fclose(file) != 0 && reason == 0) reason = errno;
   if (reason == 0 && std::rename(partial.c_str(), path.c_str()) != 0) reason = errno;
   if (reason != 0) unlink(partial.c_str());
   return reason;
