@@ -362,14 +362,24 @@ Row* focusedRow(std::vector<Row>& rows) {
   return nullptr;
 }
 
+// Back on the first page, the focus stands on the page the player left.
+void backToMain() {
+  const Page left = setup.page;
+  open(Page::Main);
+  int row = 0;
+  for (const Row& r : mainRows()) {
+    if (r.label == nameOf(left)) setup.focus = row;
+    row++;
+  }
+}
+
 void goBack() {
-  switch (setup.page) {
-    case Page::Main:
-      if (setup.chosen == setup.kept) setup.done = true;
-      else open(Page::Leave);
-      break;
-    case Page::Leave: open(Page::Main); break;
-    default: open(Page::Main); break;
+  if (setup.page != Page::Main) {
+    backToMain();
+  } else if (setup.chosen == setup.kept) {
+    setup.done = true;
+  } else {
+    open(Page::Leave);
   }
 }
 

@@ -1,0 +1,409 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright 2025-2026 The herdTrek developers
+// herdtrek-setup through the real binary (herdtrek --setup): its pages read
+// back from the window as pixels, driven by xdotool and the virtual pad, and
+// the settings file it leaves read as text.
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "globals.h"
+#include "platform/rooms_reached.h"
+#include "rooms.h"
+#include "setup/setup_choices.h"
+#include "setup/setup_screen.h"
+#include "support/in_process/harness.h"
+#include "support/real_run/desktop_game.h"
+#include "support/real_run/pad_device.h"
+
+namespace {
+
+std::string readText(const std::string& path) {
+  std::ifstream in(path);
+  std::stringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+void writeText(const std::string& path, const std::string& text) { std::ofstream(path) << text; }
+
+bool holdsLine(const std::string& text, const std::string& line) {
+  std::istringstream lines(text);
+  for (std::string l; std::getline(lines, l);)
+    if (l == line) return true;
+  return false;
+}
+
+// Whether the picture shows `text` in `colour` at (x, y) in the library's
+// 8 x 8 font: every pixel of the letters in that colour, none beside them.
+bool textAt(const ShowsIndex& shows, const std::string& text, int x, int y, int colour) {
+  const int w = text_length(font, text.c_str()), h = text_height(font);
+  BITMAP* letters = create_bitmap(w, h);
+  clear_to_color(letters, 0);
+  textout(letters, font, text.c_str(), 0, 0, 1);
+  bool same = true;
+  for (int j = 0; j < h && same; j++)
+    for (int i = 0; i < w && same; i++) same = shows(x + i, y + j, colour) == (getpixel(letters, i, j) == 1);
+  destroy_bitmap(letters);
+  return same;
+}
+
+// A row of setup's page: its label, and its value where it has one, focused
+// or not.
+bool rowShows(const ShowsIndex& shows, int row, const std::string& label, const std::string& value = "") {
+  for (int colour : {kSetupTextColour, kSetupFocusColour}) {
+    const int y = setupRowY(row);
+    if (textAt(shows, label, kSetupLabelX, y, colour) &&
+        (value.empty() || textAt(shows, value, kSetupValueX, y, colour)))
+      return true;
+  }
+  return false;
+}
+
+bool focusedOn(const ShowsIndex& shows, int row) {
+  return textAt(shows, kSetupMarker, kSetupMarkerX, setupRowY(row), kSetupFocusColour);
+}
+
+bool pageIs(const ShowsIndex& shows, const char* name) {
+  const int x = kScreenW / 2 - text_length(font, name) / 2;
+  return textAt(shows, name, x, kSetupPageY, kSetupFocusColour);
+}
+
+// The game's window once setup's is gone: the same process started afresh,
+// whose window may even get the same number from the X server.
+std::string gameAfterSetup(DesktopSession& s) {
+  std::string game;
+  s.waitUntil([&] {
+    game = findGameWindowOf(s.display(), s.pid(), true);
+    const Capture picture = game.empty() ? Capture{} : captureWindow(s.display(), game);
+    return picture.ok() && !pageIs(showsInCapture(picture, gamePalette()), "what to set");
+  });
+  return game;
+}
+
+bool messageIs(const ShowsIndex& shows, const std::string& text, int colour) {
+  const int x = kScreenW / 2 - text_length(font, text.c_str()) / 2;
+  return textAt(shows, text, x, kSetupMessageY, colour);
+}
+
+// Setup's session on a desktop of its own, its window at 1 x (the settings
+// file says so) so that its picture reads back pixel for pixel.
+class Setup : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    settings_ = settingsFolderOf(folder_) + "/settings";
+    writeText(settings_, "# the player's own note\nscale = 1\n");
+  }
+
+  GameRun run(const std::function<void(DesktopSession&)>& script, std::vector<std::string> args = {},
+              Desktop desktop = {1024, 768}) {
+    DesktopLaunch launch;
+    launch.desktop = desktop;
+    launch.folder = folder_;
+    launch.args = {"--setup"};
+    launch.args.insert(launch.args.end(), args.begin(), args.end());
+    launch.env = env_;
+    return runOnDesktop(launch, script);
+  }
+
+  // Waits until the window shows what `holds` looks for.
+  bool shows(DesktopSession& session, const std::function<bool(const ShowsIndex&)>& holds) {
+    return session.waitUntil([&] {
+      const Capture picture = session.capture();
+      return picture.ok() && holds(showsInCapture(picture, gamePalette()));
+    });
+  }
+
+  // Keys one at a time, each after the screen shows what the last one did.
+  void keys(DesktopSession& session, const std::vector<std::string>& typed) { session.type(typed); }
+
+  std::string folder_ = makeGameFolder();
+  std::string settings_;
+  std::vector<std::pair<std::string, std::string>> env_;
+};
+
+// The rows of the first page, as setup lists them.
+constexpr int kDisplayRow = 0, kSoundRow = 1, kPadsRow = 2, kRoomsRow = 3, kPlayRow = 4;
+// The sound page's rows.
+constexpr int kMusicRow = 1, kEffectsRow = 2, kDeviceRow = 3;
+
+// ---------------------------------------------------------------------------
+// Saving
+// ---------------------------------------------------------------------------
+
+TEST_F(Setup, KeepsTheVolumeAndFullscreenWithThePlayersOwnLines) {
+  const GameRun done = run([&](DesktopSession& s) {
+    ASSERT_TRUE(shows(s, [](const ShowsIndex& p) { return pageIs(p, "what to set") && focusedOn(p, kDisplayRow); }));
+    s.type({"Down", "Return", "Down"});
+    ASSERT_TRUE(shows(s, [](const ShowsIndex& p) { return pageIs(p, "sound") && focusedOn(p, kMusicRow); }));
+    // Fourteen steps of five down from the full volume.
+    for (int i = 0; i < 14; i++) s.type({"Left"});
+    ASSERT_TRUE(shows(s, [](const ShowsIndex& p) { return rowShows(p, kMusicRow, "music volume", "30"); }))
+        << "the music volume never showed 30";
+    EXPECT_TRUE(shows(s, [](const ShowsIndex& p) {
+      return rowShows(p, kEffectsRow, "effects volume", "100") && rowShows(p, kDeviceRow, "sound device");
+    }));
+    s.type({"Escape", "Up", "Return", "Return"});
+    // Fullscreen at once, before anything is saved.
+    ASSERT_TRUE(s.waitUntil([&] {
+      const WindowSize size = windowSize(s.display(), s.window());
+      return size.w == 1024 && size.h == 768;
+    })) << "the window never went fullscreen";
+    s.typeAnywhere({"Escape", "Escape"});
+    s.waitUntil([] { return false; }, 1);
+    s.typeAnywhere({"y"});
+    s.waitUntil([] { return false; }, 10);
+  });
+  EXPECT_EQ(done.exitStatus, 0) << done.err;
+  EXPECT_EQ(done.out, "") << "setup says no farewell";
+  const std::string kept = readText(settings_);
+  EXPECT_TRUE(holdsLine(kept, "# the player's own note")) << kept;
+  EXPECT_TRUE(holdsLine(kept, "music-volume = 30")) << kept;
+  EXPECT_TRUE(holdsLine(kept, "display = fullscreen")) << kept;
+  EXPECT_TRUE(holdsLine(kept, "scale = 1")) << kept;
+  // What the player did not touch is not written.
+  EXPECT_EQ(kept.find("effects-volume"), std::string::npos) << kept;
+  EXPECT_EQ(kept.find("sound ="), std::string::npos) << kept;
+}
+
+TEST_F(Setup, LeavingWithoutKeepingLeavesTheFileAsItWas) {
+  const std::string before = readText(settings_);
+  const GameRun done = run([&](DesktopSession& s) {
+    ASSERT_TRUE(shows(s, [](const ShowsIndex& p) { return pageIs(p, "what to set"); }));
+    s.type({"Down", "Return", "Down", "Down", "Left", "Left"});
+    ASSERT_TRUE(shows(s, [](const ShowsIndex& p) { return rowShows(p, kEffectsRow, "effects volume", "90"); }));
+    s.type({"Escape", "Escape"});
+    ASSERT_TRUE(shows(s, [](const ShowsIndex& p) { return pageIs(p, "keep the changes?"); }));
+    s.type({"n"});
+    s.waitUntil([] { return false; }, 10);
+  });
+  EXPECT_EQ(done.exitStatus, 0) << done.err;
+  EXPECT_EQ(readText(settings_), before);
+}
+
+TEST_F(Setup, LeavesAtOnceWhenNothingChanged) {
+  const std::string before = readText(settings_);
+  const GameRun done = run([&](DesktopSession& s) {
+    ASSERT_TRUE(shows(s, [](const ShowsIndex& p) { return pageIs(p, "what to set"); }));
+    // Into the sound page and back out: nothing changed, nothing asked.
+    s.type({"Down", "Return", "Escape", "Escape"});
+    s.waitUntil([] { return false; }, 10);
+  });
+  EXPECT_EQ(done.exitStatus, 0) << done.err;
+  EXPECT_EQ(readText(settings_), before);
+}
+
+TEST_F(Setup, SaysWhenTheSettingsCannotBeSavedAndStays) {
+  // The file's place is taken by a folder: nothing can be renamed over it.
+  const std::string blocked = folder_ + "/blocked";
+  mkdir(blocked.c_str(), 0755);
+  mkdir((blocked + "/herdtrek").c_str(), 0755);
+  mkdir((blocked + "/herdtrek/settings").c_str(), 0755);
+  env_ = {{"XDG_CONFIG_HOME", blocked}};
+  const GameRun done = run(
+      [&](DesktopSession& s) {
+        ASSERT_TRUE(shows(s, [](const ShowsIndex& p) { return pageIs(p, "what to set"); }));
+        s.type({"Down", "Return", "Down", "Left", "Escape", "Escape"});
+        ASSERT_TRUE(shows(s, [](const ShowsIndex& p) { return pageIs(p, "keep the changes?"); }));
+        s.type({"y"});
+        EXPECT_TRUE(shows(s, [](const ShowsIndex& p) {
+          return pageIs(p, "what to set") && messageIs(p, "the settings could not be saved", kSetupWarningColour);
+        })) << "setup left although nothing was saved";
+      },
+      {"--scale", "1"});
+  EXPECT_NE(done.err.find("settings"), std::string::npos) << done.err;
+}
+
+// ---------------------------------------------------------------------------
+// Play
+// ---------------------------------------------------------------------------
+
+TEST_F(Setup, PlaySavesAndStartsTheGameWithTheNewSettings) {
+  const GameRun done = run([&](DesktopSession& s) {
+    ASSERT_TRUE(shows(s, [](const ShowsIndex& p) { return pageIs(p, "what to set"); }));
+    s.type({"Down", "Return", "Down", "Down", "Left"});
+    ASSERT_TRUE(shows(s, [](const ShowsIndex& p) { return rowShows(p, kEffectsRow, "effects volume", "95"); }));
+    s.type({"Escape", "Down", "Down", "Down"});
+    ASSERT_TRUE(shows(s, [](const ShowsIndex& p) { return focusedOn(p, kPlayRow); }));
+    s.type({"Return"});
+    // The game is the same process started afresh, in a window of its own.
+    const std::string game = gameAfterSetup(s);
+    ASSERT_FALSE(game.empty()) << "the game's window never showed";
+    ASSERT_TRUE(reachesTheTitle(s.display(), game)) << "the game never reached its title screen";
+    EXPECT_TRUE(holdsLine(readText(settings_), "effects-volume = 95"));
+    while (!s.ended()) typeQuitKeys(s.display(), game);
+  });
+  EXPECT_EQ(done.exitStatus, 0) << done.err;
+  EXPECT_NE(done.out.find(kFarewell), std::string::npos) << "the game ran to its farewell: " << done.out;
+}
+
+// ---------------------------------------------------------------------------
+// The display page
+// ---------------------------------------------------------------------------
+
+TEST_F(Setup, ScaleShownOnTheSpot) {
+  const GameRun done = run([&](DesktopSession& s) {
+    ASSERT_TRUE(shows(s, [](const ShowsIndex& p) { return pageIs(p, "what to set"); }));
+    s.type({"Return", "Down"});
+    ASSERT_TRUE(shows(s, [](const ShowsIndex& p) { return rowShows(p, 1, "scale", "1 x"); }));
+    s.type({"Right"});
+    EXPECT_TRUE(s.waitUntil([&] {
+      const WindowSize size = windowSize(s.display(), s.window());
+      return size.w == 2 * kScreenW && size.h == 2 * kScreenH;
+    })) << "the window never grew to 2 x";
+    // Grown in place, the window reaches past the desktop's bottom, where
+    // nothing reads back: back to 1 x to read it.
+    s.type({"Left"});
+    EXPECT_TRUE(s.waitUntil([&] { return windowSize(s.display(), s.window()).w == kScreenW; }));
+    EXPECT_TRUE(shows(s, [](const ShowsIndex& p) { return rowShows(p, 1, "scale", "1 x"); }));
+    // Automatic on this desktop is 2 x again, by the rule of 80 %.
+    s.type({"Left"});
+    EXPECT_TRUE(s.waitUntil([&] { return windowSize(s.display(), s.window()).w == 2 * kScreenW; }));
+  }, {}, {1920, 1080});
+  EXPECT_EQ(readText(settings_), "# the player's own note\nscale = 1\n") << "closed, not saved";
+  (void)done;
+}
+
+// ---------------------------------------------------------------------------
+// Rooms reached
+// ---------------------------------------------------------------------------
+
+// A game started by room 3's password shows room 3's mission, and setup then
+// lists it with its password.
+TEST_F(Setup, ListsTheRoomAGameReached) {
+  DesktopLaunch game;
+  game.folder = folder_;
+  const std::string mission3 = "mission3 (haybales) - get to the tower";
+  runOnDesktop(game, [&](DesktopSession& s) {
+    ASSERT_TRUE(s.reachTitle());
+    s.type({"F4", "h", "a", "y", "b", "a", "l", "e", "s", "Return"});
+    ASSERT_TRUE(s.waitForBar(mission3.c_str())) << "room 3 never showed its mission";
+    while (!s.ended()) typeQuitKeys(s.display(), s.window());
+  });
+  EXPECT_EQ(readText(settingsFolderOf(folder_) + "/rooms"), "3\n");
+  run([&](DesktopSession& s) {
+    ASSERT_TRUE(shows(s, [](const ShowsIndex& p) { return pageIs(p, "what to set"); }));
+    s.type({"Down", "Down", "Down", "Return"});
+    EXPECT_TRUE(shows(s, [&](const ShowsIndex& p) { return pageIs(p, "rooms reached") && rowShows(p, 0, mission3); }));
+  });
+}
+
+TEST_F(Setup, SaysWhenNoRoomIsReached) {
+  run([&](DesktopSession& s) {
+    ASSERT_TRUE(shows(s, [](const ShowsIndex& p) { return pageIs(p, "what to set"); }));
+    s.type({"Down", "Down", "Down", "Return"});
+    EXPECT_TRUE(shows(s, [](const ShowsIndex& p) { return rowShows(p, 0, "no room reached yet"); }));
+  });
+}
+
+// ---------------------------------------------------------------------------
+// From a pad alone
+// ---------------------------------------------------------------------------
+
+class SetupOnAPad : public Setup {
+ protected:
+  void SetUp() override {
+    Setup::SetUp();
+    GameLaunch plugged;
+    pad_.plugInto(plugged);
+    env_ = plugged.env;
+  }
+  FakePad pad_{folder_};
+};
+
+TEST_F(SetupOnAPad, ChangesAVolumeSavesAndPlays) {
+  const GameRun done = run([&](DesktopSession& s) {
+    ASSERT_TRUE(shows(s, [](const ShowsIndex& p) { return pageIs(p, "what to set"); }));
+    pad_.tap(pad::kDPadDown);
+    pad_.tap(pad::kA);
+    ASSERT_TRUE(shows(s, [](const ShowsIndex& p) { return pageIs(p, "sound"); }));
+    pad_.tap(pad::kDPadDown);
+    pad_.tap(pad::kDPadLeft);
+    pad_.tap(pad::kDPadLeft);
+    ASSERT_TRUE(shows(s, [](const ShowsIndex& p) { return rowShows(p, kMusicRow, "music volume", "90"); }));
+    pad_.tap(pad::kBack);
+    ASSERT_TRUE(shows(s, [](const ShowsIndex& p) { return pageIs(p, "what to set"); }));
+    for (int i = kSoundRow; i < kPlayRow; i++) pad_.tap(pad::kDPadDown);
+    ASSERT_TRUE(shows(s, [](const ShowsIndex& p) { return focusedOn(p, kPlayRow); }));
+    pad_.tap(pad::kA);
+    const std::string game = gameAfterSetup(s);
+    ASSERT_FALSE(game.empty()) << "the game's window never showed";
+    EXPECT_TRUE(holdsLine(readText(settings_), "music-volume = 90"));
+    // The pad still plays the game: Back asks to quit there.
+    ASSERT_TRUE(reachesTheTitle(s.display(), game));
+    while (!s.ended()) typeQuitKeys(s.display(), game);
+  });
+  EXPECT_EQ(done.exitStatus, 0) << done.err;
+}
+
+TEST_F(SetupOnAPad, LightsTheCommandOfAHeldButtonAndMovesJumpToEast) {
+  const GameRun done = run([&](DesktopSession& s) {
+    ASSERT_TRUE(shows(s, [](const ShowsIndex& p) { return pageIs(p, "what to set"); }));
+    pad_.tap(pad::kDPadDown);
+    pad_.tap(pad::kDPadDown);
+    pad_.tap(pad::kA);
+    // The pad's name, what is held, then the commands from jump on.
+    constexpr int kHeldRow = 1, kJumpRow = 2;
+    ASSERT_TRUE(shows(s, [](const ShowsIndex& p) {
+      return pageIs(p, "pads") && rowShows(p, kHeldRow, "held now", "nothing") && rowShows(p, kJumpRow, "jump", "south");
+    }));
+    pad_.button(pad::kX, true);
+    EXPECT_TRUE(shows(s, [](const ShowsIndex& p) { return rowShows(p, kHeldRow, "held now", "west"); }));
+    // Help, on West, lit while West is held: its row in the focus colour.
+    EXPECT_TRUE(shows(s, [](const ShowsIndex& p) {
+      return textAt(p, "help", kSetupLabelX, setupRowY(kJumpRow + 1), kSetupFocusColour);
+    }));
+    pad_.button(pad::kX, false);
+    EXPECT_TRUE(shows(s, [](const ShowsIndex& p) {
+      return textAt(p, "help", kSetupLabelX, setupRowY(kJumpRow + 1), kSetupTextColour);
+    }));
+    pad_.tap(pad::kA);  // jump's row is the first to take the focus
+    ASSERT_TRUE(shows(s, [](const ShowsIndex& p) { return rowShows(p, kJumpRow, "jump", "press a button"); }));
+    pad_.tap(pad::kB);
+    ASSERT_TRUE(shows(s, [](const ShowsIndex& p) { return rowShows(p, kJumpRow, "jump", "east"); }));
+    // West is help's: refused with a word, jump stays on East.
+    pad_.tap(pad::kA);
+    pad_.tap(pad::kX);
+    EXPECT_TRUE(shows(s, [](const ShowsIndex& p) {
+      return messageIs(p, "west is taken: it gives help", kSetupWarningColour) && rowShows(p, kJumpRow, "jump", "east");
+    }));
+    pad_.tap(pad::kBack);
+    pad_.tap(pad::kBack);
+    ASSERT_TRUE(shows(s, [](const ShowsIndex& p) { return pageIs(p, "keep the changes?"); }));
+    pad_.tap(pad::kA);
+    s.waitUntil([] { return false; }, 10);
+  });
+  EXPECT_EQ(done.exitStatus, 0) << done.err;
+  EXPECT_TRUE(holdsLine(readText(settings_), "pad-jump = east")) << readText(settings_);
+}
+
+// ---------------------------------------------------------------------------
+// What setup offers, step by step
+// ---------------------------------------------------------------------------
+
+TEST(SetupSteps, VolumesStayWithinTheirRange) {
+  struct Case {
+    int from, steps, to;
+  };
+  for (const Case c : {Case{100, -14, 30}, Case{100, 1, 100}, Case{5, -2, 0}, Case{0, 1, 5}, Case{50, 0, 50}})
+    EXPECT_EQ(stepVolume(c.from, c.steps), c.to) << c.from << " by " << c.steps;
+}
+
+TEST(SetupSteps, ScalesRunFromAutomaticThroughEveryWholeScaleToFill) {
+  constexpr int kLargest = 3;
+  ScaleChoice scale;  // automatic
+  std::vector<std::string> seen{scaleText(scale)};
+  for (int i = 0; i < kLargest + 2; i++) seen.push_back(scaleText(scale = stepScale(scale, 1, kLargest)));
+  EXPECT_EQ(seen, (std::vector<std::string>{"automatic", "1 x", "2 x", "3 x", "fill", "fill"}));
+  EXPECT_EQ(scaleText(stepScale({Scaling::Fill, 0}, -1, kLargest)), "3 x");
+  EXPECT_EQ(scaleText(stepScale({}, -1, kLargest)), "automatic");
+  // A kept scale larger than the desktop holds steps from the largest.
+  EXPECT_EQ(scaleText(stepScale({Scaling::Integer, 9}, -1, kLargest)), "2 x");
+}
+
+}  // namespace
