@@ -38,7 +38,8 @@ int main(int argc, char** argv) {
   guardStandardStreams();
   // A stop asked for from here on is the game's to answer, at its next wait.
   installStopSignals();
-  answerInGameWith([] { return level > 0; });
+  // A finished game is over once its last word is answered: the credits are no play.
+  answerInGameWith([] { return level > 0 && gamecomplete != 1; });
   farewellWith(kFarewell);
   const std::vector<std::string> args(argv + 1, argv + argc);
   const CommandLine line = readCommandLine(args);

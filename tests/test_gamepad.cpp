@@ -199,6 +199,20 @@ class PadGame : public ::testing::Test {
     while (!ended_) pad_.tap(pad::kA);
   }
 
+  // The mission text answered, the room's picture changes: the cow walks.
+  bool roomMoves() {
+    const auto until = Clock::now() + std::chrono::seconds(static_cast<int>(kShowsWithin));
+    const Capture first = captureWindow(display_.name(), window_);
+    while (!ended_ && Clock::now() < until) {
+      std::this_thread::sleep_for(kLookEvery);
+      const Capture now = captureWindow(display_.name(), window_);
+      if (first.ok() && now.ok() && now != first) return true;
+    }
+    ADD_FAILURE() << "the room never moved";
+    giveUp();
+    return false;
+  }
+
   void quitFromGame() {
     pad_.tap(pad::kBack);
     if (!waitForBar(kQuitPrompt)) return;
@@ -423,6 +437,46 @@ TEST_F(PadGame, StartPausesXHelpsYShowsTheMission) {
   expectFarewell(run);
 }
 
+// The triggers are buttons like the others: each answers the quit prompt in
+// a room with no, and then the pause.
+struct Trigger {
+  const char* name;
+  int axis;
+};
+
+void PrintTo(const Trigger& trigger, std::ostream* out) { *out << trigger.name; }
+
+class PadTrigger : public PadGame, public ::testing::WithParamInterface<Trigger> {
+ protected:
+  // Pulled all the way, held over a few polls, let go.
+  void pull() {
+    pad_.axis(GetParam().axis, pad::kFull);
+    std::this_thread::sleep_for(milliseconds(static_cast<int>(kHoldRetraces * kStepMs)));
+    pad_.axis(GetParam().axis, pad::kTriggerLetGo);
+  }
+};
+
+TEST_P(PadTrigger, AnswersTheQuitPromptWithNoAndThePause) {
+  const GameRun run = play([&] {
+    if (!reachTitle() || !startGame()) return;
+    pad_.tap(pad::kBack);
+    if (!waitForBar(kQuitPrompt)) return;
+    pull();
+    EXPECT_FALSE(barStays(kQuitPrompt, milliseconds(800))) << "the trigger did not answer the prompt";
+    EXPECT_FALSE(barShowsNow(kTitleLine)) << "the trigger said yes";
+    pad_.tap(pad::kStart);
+    if (!waitForBar(kPaused)) return;
+    pull();
+    EXPECT_FALSE(barStays(kPaused, milliseconds(800))) << "the trigger did not end the pause";
+    quitFromGame();
+  });
+  expectFarewell(run);
+}
+
+INSTANTIATE_TEST_SUITE_P(Triggers, PadTrigger,
+                         ::testing::Values(Trigger{"Left", pad::kLeftTrigger}, Trigger{"Right", pad::kRightTrigger}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 // ---------------------------------------------------------------------------
 // The stick
 // ---------------------------------------------------------------------------
@@ -470,16 +524,21 @@ TEST_F(PadGame, AWaveringPushOfTheStickIsOneKeyAndDownIsNone) {
 // Pads that come and go
 // ---------------------------------------------------------------------------
 
-TEST_F(PadGame, APadPulledOutInARoomIsSaidOnceByNameAndTheKeyboardGoesOn) {
+// The player's pad gone, the cow is nobody's: the game pauses until a key.
+TEST_F(PadGame, APadPulledOutInARoomPausesIsSaidOnceByNameAndTheKeyboardGoesOn) {
   long ticksAfter = 0;
   const GameRun run = play([&] {
     if (!reachTitle() || !startGame()) return;
     std::this_thread::sleep_for(milliseconds(300));
     pad_.pullOut();
-    // The cow walks on; the game must neither stop nor spin.
+    if (!waitForBar(kPaused)) return;
+    // The game waits; it must not spin while it does.
     const long before = cpuTicks(pid_);
     std::this_thread::sleep_for(milliseconds(2000));
     ticksAfter = cpuTicks(pid_) - before;
+    EXPECT_TRUE(barShowsNow(kPaused)) << "the pause did not wait";
+    typeKeys(display_.name(), window_, {"Right"});
+    EXPECT_FALSE(barStays(kPaused, milliseconds(500))) << "a key did not go on";
     typeKeys(display_.name(), window_, {"Escape"});
     if (!waitForBar(kQuitPrompt)) return;
     typeKeys(display_.name(), window_, {"y"});
@@ -494,15 +553,36 @@ TEST_F(PadGame, APadPulledOutInARoomIsSaidOnceByNameAndTheKeyboardGoesOn) {
   EXPECT_LT(ticksAfter, sysconf(_SC_CLK_TCK)) << "the game spun after the pad went away";
 }
 
+// A second pad that lay unused goes without a word to the game: the player's
+// own pad plays on.
+TEST_F(PadGame, AnIdlePadPulledOutLeavesThePlayGoing) {
+  const GameRun run = play([&] {
+    if (!reachTitle() || !startGame()) return;
+    pad_.pullOut(1);
+    EXPECT_FALSE(barStays(kPaused, milliseconds(800))) << "the unused pad's going paused the game";
+    pad_.tap(pad::kStart);
+    EXPECT_TRUE(waitForBar(kPaused)) << "the pad that plays stopped playing";
+    pad_.tap(pad::kStart);
+    quitFromGame();
+  }, "xbox,xbox");
+  expectFarewell(run);
+  EXPECT_EQ(linesAbout(run.err, "is gone"), 1) << run.err;
+}
+
 TEST_F(PadGame, APadPluggedInAfterTheStartPlaysFromItsFirstPress) {
   const GameRun run = play(
       [&] {
         if (!pokeUntilTitle([&] { typeKeys(display_.name(), window_, {"space"}); })) return;
         pad_.attach("xbox");
         if (!startGame()) return;
-        // In a room, a second time: pulled out and plugged in again.
+        // In a room, a second time: pulled out it pauses, plugged in again
+        // its Start goes on, and pauses again.
         pad_.pullOut();
+        if (!waitForBar(kPaused)) return;
         pad_.attach("xbox");
+        EXPECT_TRUE(barShowsNow(kPaused)) << "the pad's coming back ended the pause";
+        pad_.tap(pad::kStart);
+        EXPECT_FALSE(barStays(kPaused, milliseconds(300))) << "Start did not end the pause";
         pad_.tap(pad::kStart);
         if (!waitForBar(kPaused)) return;
         pad_.tap(pad::kStart);
@@ -513,6 +593,39 @@ TEST_F(PadGame, APadPluggedInAfterTheStartPlaysFromItsFirstPress) {
   expectFarewell(run);
   EXPECT_EQ(linesAbout(run.err, "is gone"), 1) << run.err;
   EXPECT_EQ(padLines(run.err), 1) << run.err;
+}
+
+// ---------------------------------------------------------------------------
+// Commands moved to other buttons
+// ---------------------------------------------------------------------------
+
+// With jump kept on East, East jumps ("muu!!", twenty retraces in the air)
+// and South is a button of no command: it answers the mission text, and in
+// play the cow walks on.
+TEST_F(PadGame, JumpKeptOnEastJumpsOnEastAndSouthIsAnyOtherButton) {
+  constexpr const char* kJumping = "muu!!";
+  std::ofstream(settingsFolder() + "/settings") << "pad-jump = east\n";
+  auto jumpsWithin = [&](milliseconds forHowLong) {
+    const auto until = Clock::now() + forHowLong;
+    while (!ended_ && Clock::now() < until)
+      if (barShowsNow(kJumping)) return true;
+    return false;
+  };
+  const GameRun run = play([&] {
+    if (!reachTitle()) return;
+    pad_.tap(pad::kStart);
+    if (!waitForBar(kMission1)) return;
+    pad_.tap(pad::kA);
+    if (!roomMoves()) return;
+    pad_.tap(pad::kA);
+    EXPECT_FALSE(jumpsWithin(milliseconds(700))) << "South still jumps";
+    pad_.tap(pad::kB);
+    EXPECT_TRUE(jumpsWithin(milliseconds(2000))) << "East does not jump";
+    // Back only once the cow has landed: a jump drops the keys pressed in the air.
+    if (!waitForBar("roaming")) return;
+    quitFromGame();
+  });
+  expectFarewell(run);
 }
 
 // ---------------------------------------------------------------------------

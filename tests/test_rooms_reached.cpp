@@ -13,16 +13,10 @@
 #include <vector>
 
 #include "platform/rooms_reached.h"
+#include "support/in_process/harness.h"
 #include "support/real_run/game_process.h"
 
 namespace {
-
-std::string readText(const std::string& path) {
-  std::ifstream in(path);
-  std::stringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
 
 class RoomsReached : public ::testing::Test {
  protected:
@@ -45,7 +39,7 @@ TEST_F(RoomsReached, NoneBeforeTheFirstMission) { EXPECT_TRUE(roomsReached().emp
 TEST_F(RoomsReached, EachRoomOnceInOrderWhateverOrderTheyCameIn) {
   for (int room : {3, 1, 3, 2, 1}) noteRoomReached(room);
   EXPECT_EQ(roomsReached(), (std::vector<int>{1, 2, 3}));
-  EXPECT_EQ(readText(file()), "1\n2\n3\n");
+  EXPECT_EQ(readFile(file()), "1\n2\n3\n");
   EXPECT_NE(access((file() + ".new").c_str(), F_OK), 0) << "the temporary is left behind";
 }
 
@@ -53,7 +47,7 @@ TEST_F(RoomsReached, LinesThatAreNoRoomArePassedOverAndTheRestKept) {
   write("2\nseven\n\n0\n100\n-1\n 4\n5\n5\n");
   EXPECT_EQ(roomsReached(), (std::vector<int>{2, 5}));
   noteRoomReached(1);
-  EXPECT_EQ(readText(file()), "1\n2\n5\n");
+  EXPECT_EQ(readFile(file()), "1\n2\n5\n");
 }
 
 TEST_F(RoomsReached, ARoomAlreadyKeptLeavesTheFileAlone) {

@@ -23,13 +23,6 @@
 
 namespace {
 
-std::string readText(const std::string& path) {
-  std::ifstream in(path);
-  std::stringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
-
 void writeText(const std::string& path, const std::string& text) { std::ofstream(path) << text; }
 
 bool holdsLine(const std::string& text, const std::string& line) {
@@ -161,7 +154,7 @@ TEST_F(Setup, KeepsTheVolumeAndFullscreenWithThePlayersOwnLines) {
   });
   EXPECT_EQ(done.exitStatus, 0) << done.err;
   EXPECT_EQ(done.out, "") << "setup says no farewell";
-  const std::string kept = readText(settings_);
+  const std::string kept = readFile(settings_);
   EXPECT_TRUE(holdsLine(kept, "# the player's own note")) << kept;
   EXPECT_TRUE(holdsLine(kept, "music-volume = 30")) << kept;
   EXPECT_TRUE(holdsLine(kept, "display = fullscreen")) << kept;
@@ -172,7 +165,7 @@ TEST_F(Setup, KeepsTheVolumeAndFullscreenWithThePlayersOwnLines) {
 }
 
 TEST_F(Setup, LeavingWithoutKeepingLeavesTheFileAsItWas) {
-  const std::string before = readText(settings_);
+  const std::string before = readFile(settings_);
   const GameRun done = run([&](DesktopSession& s) {
     ASSERT_TRUE(shows(s, [](const ShowsIndex& p) { return pageIs(p, "what to set"); }));
     s.type({"Down", "Return", "Down", "Down", "Left", "Left"});
@@ -183,11 +176,11 @@ TEST_F(Setup, LeavingWithoutKeepingLeavesTheFileAsItWas) {
     s.waitUntil([] { return false; }, 10);
   });
   EXPECT_EQ(done.exitStatus, 0) << done.err;
-  EXPECT_EQ(readText(settings_), before);
+  EXPECT_EQ(readFile(settings_), before);
 }
 
 TEST_F(Setup, LeavesAtOnceWhenNothingChanged) {
-  const std::string before = readText(settings_);
+  const std::string before = readFile(settings_);
   const GameRun done = run([&](DesktopSession& s) {
     ASSERT_TRUE(shows(s, [](const ShowsIndex& p) { return pageIs(p, "what to set"); }));
     // Into the sound page and back out: nothing changed, nothing asked.
@@ -195,7 +188,7 @@ TEST_F(Setup, LeavesAtOnceWhenNothingChanged) {
     s.waitUntil([] { return false; }, 10);
   });
   EXPECT_EQ(done.exitStatus, 0) << done.err;
-  EXPECT_EQ(readText(settings_), before);
+  EXPECT_EQ(readFile(settings_), before);
 }
 
 TEST_F(Setup, SaysWhenTheSettingsCannotBeSavedAndStays) {
@@ -235,7 +228,7 @@ TEST_F(Setup, PlaySavesAndStartsTheGameWithTheNewSettings) {
     const std::string game = gameAfterSetup(s);
     ASSERT_FALSE(game.empty()) << "the game's window never showed";
     ASSERT_TRUE(reachesTheTitle(s.display(), game)) << "the game never reached its title screen";
-    EXPECT_TRUE(holdsLine(readText(settings_), "effects-volume = 95"));
+    EXPECT_TRUE(holdsLine(readFile(settings_), "effects-volume = 95"));
     while (!s.ended()) typeQuitKeys(s.display(), game);
   });
   EXPECT_EQ(done.exitStatus, 0) << done.err;
@@ -265,7 +258,7 @@ TEST_F(Setup, ScaleShownOnTheSpot) {
     s.type({"Left"});
     EXPECT_TRUE(s.waitUntil([&] { return windowSize(s.display(), s.window()).w == 2 * kScreenW; }));
   }, {}, {1920, 1080});
-  EXPECT_EQ(readText(settings_), "# the player's own note\nscale = 1\n") << "closed, not saved";
+  EXPECT_EQ(readFile(settings_), "# the player's own note\nscale = 1\n") << "closed, not saved";
   (void)done;
 }
 
@@ -285,7 +278,7 @@ TEST_F(Setup, ListsTheRoomAGameReached) {
     ASSERT_TRUE(s.waitForBar(mission3.c_str())) << "room 3 never showed its mission";
     while (!s.ended()) typeQuitKeys(s.display(), s.window());
   });
-  EXPECT_EQ(readText(settingsFolderOf(folder_) + "/rooms"), "3\n");
+  EXPECT_EQ(readFile(settingsFolderOf(folder_) + "/rooms"), "3\n");
   run([&](DesktopSession& s) {
     ASSERT_TRUE(shows(s, [](const ShowsIndex& p) { return pageIs(p, "what to set"); }));
     s.type({"Down", "Down", "Down", "Return"});
@@ -333,7 +326,7 @@ TEST_F(SetupOnAPad, ChangesAVolumeSavesAndPlays) {
     pad_.tap(pad::kA);
     const std::string game = gameAfterSetup(s);
     ASSERT_FALSE(game.empty()) << "the game's window never showed";
-    EXPECT_TRUE(holdsLine(readText(settings_), "music-volume = 90"));
+    EXPECT_TRUE(holdsLine(readFile(settings_), "music-volume = 90"));
     // The pad still plays the game: Back asks to quit there.
     ASSERT_TRUE(reachesTheTitle(s.display(), game));
     while (!s.ended()) typeQuitKeys(s.display(), game);
@@ -379,7 +372,7 @@ TEST_F(SetupOnAPad, LightsTheCommandOfAHeldButtonAndMovesJumpToEast) {
     s.waitUntil([] { return false; }, 10);
   });
   EXPECT_EQ(done.exitStatus, 0) << done.err;
-  EXPECT_TRUE(holdsLine(readText(settings_), "pad-jump = east")) << readText(settings_);
+  EXPECT_TRUE(holdsLine(readFile(settings_), "pad-jump = east")) << readFile(settings_);
 }
 
 // ---------------------------------------------------------------------------

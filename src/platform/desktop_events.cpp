@@ -45,3 +45,5 @@ void pumpDesktop() {
 }
 
 void noteWaitingForKey(bool waiting) { waitingForKey = waiting; }
+
+bool atKeyWait() { return waitingForKey; }

@@ -12,3 +12,5 @@ void pumpDesktop();
 // The waits tell whether they are waiting for a key (a focus lost then
 // needs no pause).
 void noteWaitingForKey(bool waiting);
+// Whether a wait for a key is under way.
+bool atKeyWait();

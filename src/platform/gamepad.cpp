@@ -13,10 +13,13 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "platform/held_pause.h"
+#include "platform/pad_bindings.h"
 #include "platform/picture.h"
 #include "platform/play_state.h"
 #include "platform/settings.h"
@@ -34,18 +37,40 @@ constexpr std::size_t kReadChunk = 4096;
 // What a button or a direction does.
 enum class Does { Left, Right, Jump, Down, Start, Back, Help, Mission, Other };
 
-struct ButtonRule {
-  SDL_GameControllerButton button;
+struct CommandRule {
+  PadCommand command;
   Does does;
 };
 
-// Any button not named here is Other.
-constexpr ButtonRule kButtonRules[] = {
-    {SDL_CONTROLLER_BUTTON_A, Does::Jump},         {SDL_CONTROLLER_BUTTON_X, Does::Help},
-    {SDL_CONTROLLER_BUTTON_Y, Does::Mission},      {SDL_CONTROLLER_BUTTON_BACK, Does::Back},
-    {SDL_CONTROLLER_BUTTON_START, Does::Start},    {SDL_CONTROLLER_BUTTON_DPAD_LEFT, Does::Left},
-    {SDL_CONTROLLER_BUTTON_DPAD_RIGHT, Does::Right}, {SDL_CONTROLLER_BUTTON_DPAD_UP, Does::Jump},
-    {SDL_CONTROLLER_BUTTON_DPAD_DOWN, Does::Down},
+// What each pad command does, on whichever button the player keeps it.
+constexpr CommandRule kCommandRules[] = {
+    {PadCommand::Jump, Does::Jump},       {PadCommand::Help, Does::Help},
+    {PadCommand::Mission, Does::Mission}, {PadCommand::Start, Does::Start},
+    {PadCommand::Back, Does::Back},
+};
+
+struct ButtonRule {
+  int button;
+  Does does;
+};
+
+// The d-pad walks as the arrows do, where no pad command was moved onto it;
+// any button neither bound nor named here is Other.
+constexpr ButtonRule kDirectionRules[] = {
+    {SDL_CONTROLLER_BUTTON_DPAD_LEFT, Does::Left}, {SDL_CONTROLLER_BUTTON_DPAD_RIGHT, Does::Right},
+    {SDL_CONTROLLER_BUTTON_DPAD_UP, Does::Jump},   {SDL_CONTROLLER_BUTTON_DPAD_DOWN, Does::Down},
+};
+
+struct TriggerRule {
+  SDL_GameControllerAxis axis;
+  int button;  // as the pad bindings count it
+};
+
+// A trigger is a button like any other: pressed past half way, let go back
+// within a quarter.
+constexpr TriggerRule kTriggerRules[] = {
+    {SDL_CONTROLLER_AXIS_TRIGGERLEFT, kLeftTriggerButton},
+    {SDL_CONTROLLER_AXIS_TRIGGERRIGHT, kRightTriggerButton},
 };
 
 struct StickRule {
@@ -87,12 +112,16 @@ struct Pad {
   SDL_GameController* controller;
   SDL_JoystickID id;
   std::string name;
-  bool buttonHeld[SDL_CONTROLLER_BUTTON_MAX];
+  bool buttonHeld[kPadButtonCount];
   bool directionHeld[kStickRuleCount];
 };
 
 bool running = false;
 std::vector<Pad> pads;
+PadBindings bindings = defaultPadBindings();
+// The pad the player last pressed: pulled out in play, it leaves the cow
+// unattended. None until a pad is pressed.
+std::optional<SDL_JoystickID> playingPad;
 PadWatcher watcher = nullptr;
 std::vector<SDL_JoystickID> saidOnce;  // joysticks that cannot play, each said once
 
@@ -125,14 +154,17 @@ void press(Does does) {
 }
 
 Does buttonDoes(int button) {
-  for (const ButtonRule& rule : kButtonRules)
+  if (const PadBinding* bound = padCommandOnButton(bindings, button))
+    for (const CommandRule& rule : kCommandRules)
+      if (rule.command == bound->command) return rule.does;
+  for (const ButtonRule& rule : kDirectionRules)
     if (rule.button == button) return rule.does;
   return Does::Other;
 }
 
-bool pushed(const StickRule& rule, int value, bool wasPushed) {
-  return rule.sign * value >= (wasPushed ? kLetGoWithin : kPushedAt);
-}
+bool pushedPast(int value, bool wasPushed) { return value >= (wasPushed ? kLetGoWithin : kPushedAt); }
+
+bool pushed(const StickRule& rule, int value, bool wasPushed) { return pushedPast(rule.sign * value, wasPushed); }
 
 // True where the input goes from let go to held.
 bool pressedNow(bool& held, bool now) {
@@ -227,6 +259,8 @@ void noteHeld(Pad& pad) {
   for (int b = 0; b < SDL_CONTROLLER_BUTTON_MAX; b++)
     pad.buttonHeld[b] =
         SDL_GameControllerGetButton(pad.controller, static_cast<SDL_GameControllerButton>(b)) != 0;
+  for (const TriggerRule& rule : kTriggerRules)
+    pad.buttonHeld[rule.button] = pushedPast(SDL_GameControllerGetAxis(pad.controller, rule.axis), false);
   for (int r = 0; r < kStickRuleCount; r++)
     pad.directionHeld[r] =
         pushed(kStickRules[r], SDL_GameControllerGetAxis(pad.controller, kStickRules[r].axis), false);
@@ -281,6 +315,11 @@ void padGone(SDL_JoystickID id) {
   const std::string name = pad->name;
   SDL_GameControllerClose(pad->controller);
   pads.erase(pads.begin() + (pad - pads.data()));
+  // A pad that lay unused while another played leaves nobody's cow alone.
+  if (!playingPad || *playingPad == id) {
+    playingPad.reset();
+    playerLookedAway();
+  }
   say("the gamepad \"" + name + "\" is gone; playing on with the keyboard" +
       (pads.empty() ? "" : " and the other gamepads"));
 }
@@ -289,16 +328,27 @@ void padGone(SDL_JoystickID id) {
 // Presses
 // ---------------------------------------------------------------------------
 
+void pressOn(Pad& pad, Does does) {
+  playingPad = pad.id;
+  press(does);
+}
+
+// A button pressed or let go: setup's while it watches, else the game's key
+// at the press.
+void buttonMoved(Pad& pad, int button, bool down) {
+  bool& held = pad.buttonHeld[button];
+  if (watcher) {
+    if (held != down) watcher(button, down);
+    held = down;
+    return;
+  }
+  if (pressedNow(held, down)) pressOn(pad, buttonDoes(button));
+}
+
 void buttonChanged(const SDL_ControllerButtonEvent& event) {
   Pad* pad = padWithId(event.which);
   if (!pad || event.button >= SDL_CONTROLLER_BUTTON_MAX) return;
-  const bool down = event.state == SDL_PRESSED;
-  if (watcher) {
-    if (pad->buttonHeld[event.button] != down) watcher(event.button, down);
-    pad->buttonHeld[event.button] = down;
-    return;
-  }
-  if (pressedNow(pad->buttonHeld[event.button], down)) press(buttonDoes(event.button));
+  buttonMoved(*pad, event.button, event.state == SDL_PRESSED);
 }
 
 // The d-pad's button that a push of the stick stands for, for a watcher.
@@ -310,15 +360,23 @@ int dpadButtonOf(Does does) {
   }
 }
 
+void triggerMoved(Pad& pad, const SDL_ControllerAxisEvent& event) {
+  for (const TriggerRule& rule : kTriggerRules) {
+    if (rule.axis != event.axis) continue;
+    buttonMoved(pad, rule.button, pushedPast(event.value, pad.buttonHeld[rule.button]));
+  }
+}
+
 void axisMoved(const SDL_ControllerAxisEvent& event) {
   Pad* pad = padWithId(event.which);
   if (!pad) return;
+  triggerMoved(*pad, event);
   for (int r = 0; r < kStickRuleCount; r++) {
     const StickRule& rule = kStickRules[r];
     if (rule.axis != event.axis) continue;
     const bool now = pushed(rule, event.value, pad->directionHeld[r]);
     if (watcher && now != pad->directionHeld[r]) watcher(dpadButtonOf(rule.does), now);
-    if (pressedNow(pad->directionHeld[r], now) && !watcher) press(rule.does);
+    if (pressedNow(pad->directionHeld[r], now) && !watcher) pressOn(*pad, rule.does);
   }
 }
 
@@ -355,6 +413,7 @@ void startGamepad() {
     return;
   }
   running = true;
+  bindings = keptPadBindings();
   addPlayersMappings();
   openNewPads();
 }

@@ -14,8 +14,11 @@
 //   Back (Select, Share, -)         Esc
 //   West (left face button)         F1
 //   North (top face button)         F3
-//   any other button                a key of no meaning of its own (Space)
-// A press gives one key; a button or direction held gives no more.
+//   any other button, the triggers  a key of no meaning of its own (Space)
+// A press gives one key; a button or direction held gives no more. Jump,
+// help, mission, Start's and Back's commands go on the buttons the settings
+// file keeps for them (pad_bindings.h), these by default; a trigger pressed
+// past half way is a button like the others.
 //
 // A player's own mappings, in SDL's format, are read from gamecontrollerdb.txt
 // in the settings folder and from SDL_GAMECONTROLLERCONFIG; the variable's
@@ -34,7 +37,8 @@ void startGamepad();
 void stopGamepad();
 
 // At every wait. A pad that comes is read from its next press; one that goes
-// away is said once on stderr, by name.
+// away is said once on stderr, by name, and when it was the pad the player
+// played with, the game pauses as if the window had lost the keyboard.
 void pollGamepad();
 
 // herdtrek-setup reads the pads whole: while a watcher is set, every press

@@ -6,6 +6,7 @@
 #include <allegro/internal/aintern.h>
 
 #include "platform/display.h"
+#include "platform/held_pause.h"
 #include "platform/play_state.h"
 #include "platform/sound.h"
 
@@ -174,6 +175,6 @@ void handleKeyEvent(const SDL_Event& event) {
 }
 
 void keyboardFocusLost(bool waitingForKey) {
-  // The cow walks on only in play; at a key wait the game stands still anyway.
-  if (inGame() && !waitingForKey) simulate_keypress(KEY_PAUSE << kScancodeShift);
+  // At a key wait the game stands still anyway.
+  if (!waitingForKey) playerLookedAway();
 }

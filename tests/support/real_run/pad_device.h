@@ -24,7 +24,10 @@ constexpr int kDPadLeft = 13;
 constexpr int kDPadRight = 14;
 constexpr int kLeftStickX = 0;
 constexpr int kLeftStickY = 1;
+constexpr int kLeftTrigger = 4;
+constexpr int kRightTrigger = 5;
 constexpr int kFull = 32767;  // an axis pushed all the way
+constexpr int kTriggerLetGo = -32768;  // a trigger at rest, as the kernel reports it
 }  // namespace pad
 
 // The "playstation" pad's buttons, numbered as the kernel numbers a DualShock 4's.
