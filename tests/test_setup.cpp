@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "globals.h"
-#include "platform/rooms_reached.h"
+#include "platform/options.h"
 #include "rooms.h"
 #include "setup/setup_choices.h"
 #include "setup/setup_screen.h"
@@ -397,6 +397,15 @@ TEST(SetupSteps, ScalesRunFromAutomaticThroughEveryWholeScaleToFill) {
   EXPECT_EQ(scaleText(stepScale({}, -1, kLargest)), "automatic");
   // A kept scale larger than the desktop holds steps from the largest.
   EXPECT_EQ(scaleText(stepScale({Scaling::Integer, 9}, -1, kLargest)), "2 x");
+}
+
+// Setup is entered by --setup anywhere on the line, and the game it starts
+// gets the rest of the line as it stood.
+TEST(SetupSteps, TheGameGetsTheLineWithoutSetup) {
+  const std::vector<std::string> line{"--scale", "2", "--setup", "--nomusic"};
+  EXPECT_TRUE(readCommandLine(line).setup);
+  EXPECT_FALSE(readCommandLine({"--scale", "2"}).setup);
+  EXPECT_EQ(withoutSetup(line), (std::vector<std::string>{"--scale", "2", "--nomusic"}));
 }
 
 }  // namespace
