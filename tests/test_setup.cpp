@@ -139,7 +139,8 @@ TEST_F(Setup, KeepsTheVolumeAndFullscreenWithThePlayersOwnLines) {
     ASSERT_TRUE(shows(s, [](const ShowsIndex& p) { return rowShows(p, kMusicRow, "music volume", "30"); }))
         << "the music volume never showed 30";
     EXPECT_TRUE(shows(s, [](const ShowsIndex& p) {
-      return rowShows(p, kEffectsRow, "effects volume", "100") && rowShows(p, kDeviceRow, "sound device");
+      return rowShows(p, kEffectsRow, "effects volume", "100") &&
+             rowShows(p, kDeviceRow, "sound device", "no sound device");
     }));
     s.type({"Escape", "Up", "Return", "Return"});
     // Fullscreen at once, before anything is saved.
@@ -235,6 +236,26 @@ TEST_F(Setup, PlaySavesAndStartsTheGameWithTheNewSettings) {
   EXPECT_NE(done.out.find(kFarewell), std::string::npos) << "the game ran to its farewell: " << done.out;
 }
 
+// The focused row stands out from the others: its own colour on a band.
+TEST_F(Setup, TheFocusedRowStandsOut) {
+  run([&](DesktopSession& s) {
+    ASSERT_TRUE(shows(s, [](const ShowsIndex& p) { return focusedOn(p, kDisplayRow); }));
+    const Capture picture = s.capture();
+    // The first pixel of each label's first letter that is lit.
+    const auto letterColour = [&](int row) {
+      for (int x = kSetupLabelX; x < kSetupLabelX + 8; x++)
+        for (int y = setupRowY(row); y < setupRowY(row) + 8; y++)
+          if (litAt(picture, x, y) && picture.at(x, y) != picture.at(kSetupBandLeft + 1, setupRowY(row)))
+            return picture.at(x, y);
+      return 0u;
+    };
+    EXPECT_NE(letterColour(kDisplayRow), 0u);
+    EXPECT_NE(letterColour(kDisplayRow), letterColour(kSoundRow));
+    EXPECT_TRUE(litAt(picture, kSetupBandLeft + 1, setupRowY(kDisplayRow))) << "no band under the focused row";
+    EXPECT_FALSE(litAt(picture, kSetupBandLeft + 1, setupRowY(kSoundRow)));
+  });
+}
+
 // ---------------------------------------------------------------------------
 // The display page
 // ---------------------------------------------------------------------------
@@ -309,6 +330,24 @@ class SetupOnAPad : public Setup {
   FakePad pad_{folder_};
 };
 
+// A joystick no mapping names is listed with where its mapping line goes.
+TEST_F(Setup, SaysWhichPadHasNoMappingAndWhereItsLineGoes) {
+  FakePad stick{folder_};
+  GameLaunch plugged;
+  stick.plugInto(plugged, "xbox,stick");
+  env_ = plugged.env;
+  const std::string mappings = settingsFolderOf(folder_) + "/gamecontrollerdb.txt";
+  run([&](DesktopSession& s) {
+    ASSERT_TRUE(shows(s, [](const ShowsIndex& p) { return pageIs(p, "what to set"); }));
+    s.type({"Down", "Down", "Return"});
+    EXPECT_TRUE(shows(s, [&](const ShowsIndex& p) {
+      return pageIs(p, "pads") && rowShows(p, 0, "herdTrek test pad") &&
+             rowShows(p, 1, "herdTrek test flight stick", "has no mapping") &&
+             rowShows(p, 2, "its mapping line goes in") && rowShows(p, 3, "  " + mappings);
+    }));
+  });
+}
+
 TEST_F(SetupOnAPad, ChangesAVolumeSavesAndPlays) {
   const GameRun done = run([&](DesktopSession& s) {
     ASSERT_TRUE(shows(s, [](const ShowsIndex& p) { return pageIs(p, "what to set"); }));
@@ -374,6 +413,41 @@ TEST_F(SetupOnAPad, LightsTheCommandOfAHeldButtonAndMovesJumpToEast) {
   EXPECT_EQ(done.exitStatus, 0) << done.err;
   EXPECT_TRUE(holdsLine(readFile(settings_), "pad-jump = east")) << readFile(settings_);
 }
+
+// ---------------------------------------------------------------------------
+// What the game makes of the sound switch setup writes
+// ---------------------------------------------------------------------------
+
+struct SwitchCase {
+  const char* name;
+  const char* line;    // the settings file's sound line
+  bool soundTried;     // the game looks for a sound device
+  const char* refusal; // what stderr says of the line, or ""
+};
+
+class SoundSwitch : public ::testing::TestWithParam<SwitchCase> {};
+
+// Without a sound device here, a game that looks for one says it plays
+// silent; one with the sound off never looks.
+TEST_P(SoundSwitch, TheGameLooksForSoundOnlyWhenItIsOn) {
+  const SwitchCase c = GetParam();
+  const std::string folder = makeGameFolder();
+  writeText(settingsFolderOf(folder) + "/settings", std::string("scale = 1\n") + c.line + "\n");
+  DesktopLaunch launch;
+  launch.folder = folder;
+  const GameRun run = runOnDesktop(launch, [](DesktopSession& s) { EXPECT_TRUE(s.reachTitle()); });
+  EXPECT_EQ(run.err.find("no sound device") != std::string::npos, c.soundTried) << run.err;
+  if (*c.refusal) {
+    EXPECT_NE(run.err.find(c.refusal), std::string::npos) << run.err;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Lines, SoundSwitch,
+    ::testing::Values(SwitchCase{"Off", "sound = off", false, ""}, SwitchCase{"On", "sound = on", true, ""},
+                      SwitchCase{"Missing", "", true, ""},
+                      SwitchCase{"Refused", "sound = loud", true, "settings line 2: sound = loud is neither on nor off"}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 // ---------------------------------------------------------------------------
 // What setup offers, step by step
