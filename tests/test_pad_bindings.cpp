@@ -84,7 +84,7 @@ void PrintTo(const KeptCase& c, std::ostream* out) { *out << c.name; }
 
 constexpr PadBindings kDefaults = {kSouth, kWest, kNorth, kStart, kBack};
 
-class KeptBindings : public ::testing::TestWithParam<KeptCase> {
+class BindingsFile : public ::testing::Test {
  protected:
   void SetUp() override {
     const std::string config = makeTempDir();
@@ -97,6 +97,8 @@ class KeptBindings : public ::testing::TestWithParam<KeptCase> {
 
   std::string settings_;
 };
+
+class KeptBindings : public BindingsFile, public ::testing::WithParamInterface<KeptCase> {};
 
 TEST_P(KeptBindings, AreWhatTheFileSaysWhereItSaysSomethingSound) {
   write(GetParam().lines);
@@ -125,8 +127,35 @@ INSTANTIATE_TEST_SUITE_P(
                  {kSouth, kWest, kNoPadButton, kStart, kBack}}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// A refused line is said, with the button its command is on instead.
+struct Refusal {
+  const char* name;
+  const char* lines;
+  const char* said;
+};
+
+void PrintTo(const Refusal& r, std::ostream* out) { *out << r.name; }
+
+class RefusedBinding : public BindingsFile, public ::testing::WithParamInterface<Refusal> {};
+
+TEST_P(RefusedBinding, IsSaidWithTheButtonUsedInstead) {
+  write(GetParam().lines);
+  ::testing::internal::CaptureStderr();
+  keptPadBindings();
+  const std::string said = ::testing::internal::GetCapturedStderr();
+  EXPECT_NE(said.find(GetParam().said), std::string::npos) << said;
+  EXPECT_EQ(lineCount(said), 1) << said;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Lines, RefusedBinding,
+    ::testing::Values(Refusal{"NoSuchButton", "pad-jump = cross\n", "pad-jump = cross names no button of a pad; using south"},
+                      Refusal{"ButtonTakenAndDefaultTaken", "pad-jump = west\npad-help = west\n",
+                              "line 2: pad-help = west is the button of \"jump\" already; using none"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 // The lines written for a choice give that choice back when read.
-TEST_F(KeptBindings, TheLinesThatKeepAChoiceGiveItBack) {
+TEST_F(BindingsFile, TheLinesThatKeepAChoiceGiveItBack) {
   const PadBindings chosen = {kEast, kNoPadButton, kSdlButtons, kStart, kSouth};
   std::string text = "# my pad\n";
   for (const auto& [key, value] : padBindingLines(chosen)) text += key + " = " + value + "\n";

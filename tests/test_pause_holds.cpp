@@ -2,9 +2,9 @@
 // Copyright 2025-2026 The herdTrek developers
 // A player who looks away in the middle of room 1 finds the game paused,
 // whatever the cow was doing: another window takes the keyboard while the cow
-// walks, in the middle of a jump, while it tumbles off the hayloft and while
-// its room starts over after it drowned. The jump, the tumble and the new
-// start each clear the key buffer, which must not take the pause with it.
+// walks, in the middle of a jump, while it tumbles off the hayloft, while the
+// first room zooms in and while the room starts over after the cow drowned.
+// Each of these clears the key buffer, which must not take the pause with it.
 // At a key wait looking away changes nothing. The real game under Xvfb,
 // keys and focus from xdotool, the status bar read back from the window; and
 // the owed pause's rules, and the moment after a room's goal, in the test's
@@ -126,20 +126,34 @@ TEST_F(PauseHolds, WhileTheCowTumblesPausesOnceItIsDown) {
   });
 }
 
+// `key` starts room 1 (anew); the player looks away a moment later, while
+// it zooms in or drops the cow, and is back for the mission text, which waits
+// as ever. Play then starts paused.
+void lookAwayAsRoomOneStarts(const DesktopSession& game, const std::string& elsewhere, const char* key) {
+  xdotool(game, std::string("key ") + key + " sleep 0.05 " + focusOn(elsewhere));
+  xdotool(game, focusOn(game.window()));
+  ASSERT_TRUE(game.waitForBar(kMission1)) << "room 1 did not start";
+  EXPECT_TRUE(game.waitUntil([&] { return game.standsStill(); })) << "the mission text did not wait";
+  EXPECT_TRUE(game.barShows(kMission1)) << "looking away answered the mission text";
+  game.type({"space"});
+}
+
+TEST_F(PauseHolds, WhileTheFirstRoomZoomsInPausesThePlayAfterItsMission) {
+  play([&](DesktopSession& game, const std::string& elsewhere) {
+    ASSERT_TRUE(game.reachTitle());
+    ASSERT_NO_FATAL_FAILURE(lookAwayAsRoomOneStarts(game, elsewhere, "F2"));
+    expectPausedOnReturn(game);
+  });
+}
+
 // Drowned in the pond: the key that answers "muuhuu *blub*" starts the room
-// over, whose cow drops onto the hayloft again before its mission text; the
-// player looks away during that drop and comes back to the mission text,
-// which waits as ever. Play then starts paused.
+// over, whose cow drops onto the hayloft again.
 TEST_F(PauseHolds, WhileTheRoomStartsOverAfterADeathPausesThePlayThatFollows) {
   play([&](DesktopSession& game, const std::string& elsewhere) {
     ASSERT_TRUE(walkInRoomOne(game)) << "the cow never walked";
     ASSERT_TRUE(game.waitForBar(kDrowned, kReachesThePond)) << "the cow never drowned";
-    xdotool(game, "key space sleep 0.05 " + focusOn(elsewhere));
-    xdotool(game, focusOn(game.window()));
-    ASSERT_TRUE(game.waitForBar(kMission1)) << "the room did not start over";
-    EXPECT_TRUE(game.standsStill()) << "the mission text did not wait";
-    game.type({"space"});
-    ASSERT_NO_FATAL_FAILURE(expectPausedOnReturn(game));
+    ASSERT_NO_FATAL_FAILURE(lookAwayAsRoomOneStarts(game, elsewhere, "space"));
+    expectPausedOnReturn(game);
   });
 }
 

@@ -120,9 +120,9 @@ bool running = false;
 std::vector<Pad> pads;
 PadBindings bindings = defaultPadBindings();
 // The pad the player last pressed: pulled out in play, it leaves the cow
-// unattended. None until a pad is pressed.
+// unattended. Until a pad is pressed, any pad may be the player's.
 std::optional<SDL_JoystickID> playingPad;
-PadWatcher watcher = nullptr;
+PadButtonWatch watcher = nullptr;
 std::vector<SDL_JoystickID> saidOnce;  // joysticks that cannot play, each said once
 
 void say(const std::string& text) { std::fprintf(stderr, "%s: %s\n", kGameName, text.c_str()); }
@@ -333,16 +333,14 @@ void pressOn(Pad& pad, Does does) {
   press(does);
 }
 
-// A button pressed or let go: setup's while it watches, else the game's key
-// at the press.
+// A button or a trigger went down or came up; on its way down it gives its
+// key, unless setup watches the pads.
 void buttonMoved(Pad& pad, int button, bool down) {
   bool& held = pad.buttonHeld[button];
-  if (watcher) {
-    if (held != down) watcher(button, down);
-    held = down;
-    return;
-  }
-  if (pressedNow(held, down)) pressOn(pad, buttonDoes(button));
+  if (held == down) return;
+  held = down;
+  if (watcher) watcher(pad.name.c_str(), button, down);
+  else if (down) pressOn(pad, buttonDoes(button));
 }
 
 void buttonChanged(const SDL_ControllerButtonEvent& event) {
@@ -361,10 +359,8 @@ int dpadButtonOf(Does does) {
 }
 
 void triggerMoved(Pad& pad, const SDL_ControllerAxisEvent& event) {
-  for (const TriggerRule& rule : kTriggerRules) {
-    if (rule.axis != event.axis) continue;
-    buttonMoved(pad, rule.button, pushedPast(event.value, pad.buttonHeld[rule.button]));
-  }
+  for (const TriggerRule& rule : kTriggerRules)
+    if (rule.axis == event.axis) buttonMoved(pad, rule.button, pushedPast(event.value, pad.buttonHeld[rule.button]));
 }
 
 void axisMoved(const SDL_ControllerAxisEvent& event) {
@@ -375,7 +371,7 @@ void axisMoved(const SDL_ControllerAxisEvent& event) {
     const StickRule& rule = kStickRules[r];
     if (rule.axis != event.axis) continue;
     const bool now = pushed(rule, event.value, pad->directionHeld[r]);
-    if (watcher && now != pad->directionHeld[r]) watcher(dpadButtonOf(rule.does), now);
+    if (watcher && now != pad->directionHeld[r]) watcher(pad->name.c_str(), dpadButtonOf(rule.does), now);
     if (pressedNow(pad->directionHeld[r], now) && !watcher) pressOn(*pad, rule.does);
   }
 }
@@ -426,6 +422,10 @@ void stopGamepad() {
   SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
 }
 
+void useGamepadBindings(const PadBindings& chosen) { bindings = chosen; }
+
+void watchPadButtons(PadButtonWatch watch) { watcher = watch; }
+
 void pollGamepad() {
   // The desktop's pump (desktop_events.cpp) has just fetched the events.
   if (!running) return;
@@ -433,8 +433,6 @@ void pollGamepad() {
   for (int got; (got = SDL_PeepEvents(events, kEventsAtOnce, SDL_GETEVENT, kFirstPadEvent, kLastPadEvent)) > 0;)
     for (int i = 0; i < got; i++) handle(events[i]);
 }
-
-void watchPads(PadWatcher newWatcher) { watcher = newWatcher; }
 
 std::vector<PadPresent> padsPresent() {
   std::vector<PadPresent> present;

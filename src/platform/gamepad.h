@@ -28,6 +28,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/pad_bindings.h"
+
 // After the window opens. Without a pad the game plays on with the keyboard
 // and says nothing: a pad may come later.
 void startGamepad();
@@ -41,11 +43,17 @@ void stopGamepad();
 // played with, the game pauses as if the window had lost the keyboard.
 void pollGamepad();
 
-// herdtrek-setup reads the pads whole: while a watcher is set, every press
-// and release reaches it (the button as pad_bindings.h numbers it, the left
-// stick's pushes as the d-pad's) and none becomes a key.
-using PadWatcher = void (*)(int button, bool down);
-void watchPads(PadWatcher watcher);
+// The buttons the pad commands go on from here on, in place of those the
+// settings file kept at the start (setup, as the player moves them).
+void useGamepadBindings(const PadBindings& chosen);
+
+// Every button of every pad, the triggers counted as buttons (pad_bindings.h
+// numbers them), going down or coming up, for a view of what the pads do;
+// nullptr for none. Called from pollGamepad, with the pad's name. While a
+// watch is set the pads give no keys: herdtrek-setup reads them whole, and
+// the left stick's pushes come to it as the d-pad's buttons.
+using PadButtonWatch = void (*)(const char* padName, int button, bool down);
+void watchPadButtons(PadButtonWatch watch);
 
 // Each pad plugged in, by name; a joystick SDL has no mapping for too.
 struct PadPresent {

@@ -51,24 +51,33 @@ bool sameName(std::string_view a, std::string_view b) {
          });
 }
 
-// A command's own line, or nothing when it has none or it is refused.
+// A command's own line as it was read.
+struct OwnLine {
+  std::optional<KeptValue> value;
+  std::optional<int> button;  // nothing when there is no line or it is refused
+  std::string refusal;        // why it is refused
+};
+
 // `accepted` holds the buttons of the lines read before it.
-std::optional<int> boundByItsLine(const PadBinding& binding, const PadBindings& accepted, std::size_t index) {
-  const std::optional<KeptValue> value = keptValue(binding.settingKey);
-  if (!value) return std::nullopt;
-  if (sameName(value->text, kNoPadButtonName)) return kNoPadButton;
-  const int button = padButtonNamed(value->text);
+OwnLine readOwnLine(const PadBinding& binding, const PadBindings& accepted, std::size_t index) {
+  OwnLine line{keptValue(binding.settingKey), std::nullopt, ""};
+  if (!line.value) return line;
+  if (sameName(line.value->text, kNoPadButtonName)) {
+    line.button = kNoPadButton;
+    return line;
+  }
+  const int button = padButtonNamed(line.value->text);
   if (button == kNoPadButton) {
-    refuseKeptValue(binding.settingKey, *value, "names no button of a pad");
-    return std::nullopt;
+    line.refusal = "names no button of a pad";
+    return line;
   }
-  for (std::size_t other = 0; other < index; other++) {
-    if (accepted[other] != button) continue;
-    refuseKeptValue(binding.settingKey, *value,
-                    std::string("is the button of \"") + kPadBindings[other].label + "\" already");
-    return std::nullopt;
-  }
-  return button;
+  for (std::size_t other = 0; other < index; other++)
+    if (accepted[other] == button) {
+      line.refusal = std::string("is the button of \"") + kPadBindings[other].label + "\" already";
+      return line;
+    }
+  line.button = button;
+  return line;
 }
 
 }  // namespace
@@ -96,18 +105,21 @@ PadBindings defaultPadBindings() {
 // own choice for the other command wins over a default.
 PadBindings keptPadBindings() {
   PadBindings bindings{};
-  std::array<bool, kPadCommandCount> ownLine{};
   bindings.fill(kNoPadButton);
+  std::array<OwnLine, kPadCommandCount> lines;
   for (std::size_t i = 0; i < kPadCommandCount; i++) {
-    const std::optional<int> button = boundByItsLine(kPadBindings[i], bindings, i);
-    ownLine[i] = button.has_value();
-    if (button) bindings[i] = *button;
+    lines[i] = readOwnLine(kPadBindings[i], bindings, i);
+    if (lines[i].button) bindings[i] = *lines[i].button;
   }
   const PadBindings defaults = defaultPadBindings();
   for (std::size_t i = 0; i < kPadCommandCount; i++) {
-    if (ownLine[i]) continue;
+    if (lines[i].button) continue;
     const bool taken = std::find(bindings.begin(), bindings.end(), defaults[i]) != bindings.end();
     bindings[i] = taken ? kNoPadButton : defaults[i];
+    // Said once the button it keeps instead is known.
+    if (lines[i].value)
+      refuseKeptValue(kPadBindings[i].settingKey, *lines[i].value,
+                      lines[i].refusal + "; using " + (taken ? kNoPadButtonName : padButtonName(defaults[i])));
   }
   return bindings;
 }

@@ -71,7 +71,7 @@ std::array<bool, kPadButtonCount> padHeld{};
 
 bool padChanged = false;
 
-void onPad(int button, bool down) {
+void onPad(const char*, int button, bool down) {
   if (button < 0 || button >= kPadButtonCount) return;
   padHeld[button] = down;
   padChanged = true;
@@ -501,7 +501,7 @@ void runSetup(const std::vector<std::string>& args) {
   set_volume(gamevols, gamevolm);
   setup.kept = setup.chosen = keptChoices();
   setup.largestScale = largestWindowScale();
-  watchPads(onPad);
+  watchPadButtons(onPad);
   while (!setup.done) {
     takeInput();
     tuneGoesOn();
@@ -510,7 +510,7 @@ void runSetup(const std::vector<std::string>& args) {
     setup.redraw = false;
     waitRetrace();
   }
-  watchPads(nullptr);
+  watchPadButtons(nullptr);
   if (setup.play) std::atexit(startTheGame);
   endRun(0);
 }
