@@ -29,9 +29,6 @@ constexpr const char* kMusicKey = "music-volume";
 constexpr const char* kEffectsKey = "effects-volume";
 constexpr const char* kWindowWord = "window";
 constexpr const char* kFullscreenWord = "fullscreen";
-constexpr const char* kNotADisplay = "is neither window nor fullscreen; using window";
-constexpr const char* kNotAScale = "is not 0, a whole scale from 1 to 64 or fill; using 0";
-constexpr const char* kNotAVolume = "is not a volume from 0 to 100; using 100";
 constexpr int kLargestKeptScale = 64;
 constexpr std::size_t kLargestLevelDigits = 3;
 constexpr mode_t kFolderMode = 0755;
@@ -92,6 +89,19 @@ bool readDisplay(const std::string& word, bool& fullscreen) {
 
 bool readLevel(const std::string& word, int& level) {
   return readWholeNumber(word, kLargestLevelDigits, level) && level <= kFullSoundLevel;
+}
+
+// What a refused value is not, and the default used instead.
+std::string notADisplay() {
+  return std::string("is neither ") + kWindowWord + " nor " + kFullscreenWord + "; using " + kWindowWord;
+}
+std::string notAScale() {
+  return "is not 0, a whole scale from 1 to " + std::to_string(kLargestKeptScale) + " or " + kFillWord +
+         "; using 0";
+}
+std::string notAVolume() {
+  const std::string full = std::to_string(kFullSoundLevel);
+  return "is not a volume from 0 to " + full + "; using " + full;
 }
 
 // ---------------------------------------------------------------------------
@@ -216,7 +226,7 @@ SettingsDocument keptDocument() {
 // The value of `key` as `read` takes it, else `fallback` (said when refused).
 template <typename Value, typename Read>
 Value keptOr(const SettingsDocument& document, const char* key, Value fallback, Read read,
-             const char* why) {
+             const std::string& why) {
   const std::optional<KeptValue> kept = findValue(document, key);
   if (!kept) return fallback;
   Value value = fallback;
@@ -399,14 +409,14 @@ bool keepValues(const KeptChanges& changes) { return keep(changes, {}); }
 RememberedDisplay rememberedDisplayChoice() {
   const SettingsDocument document = keptDocument();
   const RememberedDisplay defaults;
-  return {keptOr(document, kDisplayKey, defaults.fullscreen, readDisplay, kNotADisplay),
-          keptOr(document, kScaleKey, defaults.scale, readScale, kNotAScale)};
+  return {keptOr(document, kDisplayKey, defaults.fullscreen, readDisplay, notADisplay()),
+          keptOr(document, kScaleKey, defaults.scale, readScale, notAScale())};
 }
 
 SoundLevels keptSoundLevels() {
   const SettingsDocument document = keptDocument();
-  return {keptOr(document, kMusicKey, kFullSoundLevel, readLevel, kNotAVolume),
-          keptOr(document, kEffectsKey, kFullSoundLevel, readLevel, kNotAVolume)};
+  return {keptOr(document, kMusicKey, kFullSoundLevel, readLevel, notAVolume()),
+          keptOr(document, kEffectsKey, kFullSoundLevel, readLevel, notAVolume())};
 }
 
 void rememberDisplayChoice(const RememberedDisplay& choice) {
