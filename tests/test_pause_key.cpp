@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Copyright 2025-2026 The herdTrek developers
-// The Pause key as the player presses it: through the X server and the
-// library's X11 keyboard driver, into the real game. Every press counts, in
+// The Pause key as the player presses it: through the X server, SDL and the
+// game's keyboard driver, into the real game. Every press counts, in
 // play (pause, go on, pause again) and on the title screen (closing the help).
 #include <gtest/gtest.h>
 
@@ -91,16 +91,27 @@ TEST(PauseKey, EveryPressInPlayPausesOrGoesOn) {
 }
 
 // The desktop repeats a key held down; Pause is a switch, one press however
-// long it is held, or a held Pause would toggle the game on and off.
+// long it is held, or a held Pause would toggle the game on and off at the
+// desktop's rate. Held here under a quick repeat and watched all along: the
+// game must stand still from the press to the release.
 TEST(PauseKey, AHeldPauseIsOnePress) {
-  constexpr double kHeldSeconds = 1.5;
+  constexpr double kHeldSeconds = 2;
+  constexpr double kLookEvery = 0.15;
   Script s;
   playWith(s, [&] {
     const std::string& d = s.display.name();
     ASSERT_NO_FATAL_FAILURE(walkInRoomOne(d, s.window));
-    runCommand("DISPLAY=" + d + " xdotool windowfocus --sync " + s.window + " keydown Pause sleep " +
-               std::to_string(kHeldSeconds) + " keyup Pause >/dev/null 2>&1");
-    sleepFor(0.4);
+    ASSERT_EQ(runCommand("DISPLAY=" + d + " xset r rate 200 10"), 0);
+    runCommand("DISPLAY=" + d + " xdotool windowfocus --sync " + s.window + " keydown Pause >/dev/null 2>&1");
+    sleepFor(0.1);
+    const Capture paused = captureWindow(d, s.window);
+    int changes = 0;
+    for (double held = 0; held < kHeldSeconds; held += kLookEvery) {
+      sleepFor(kLookEvery);
+      if (captureWindow(d, s.window) != paused) changes++;
+    }
+    runCommand("DISPLAY=" + d + " xdotool keyup Pause >/dev/null 2>&1");
+    EXPECT_EQ(changes, 0) << "the held Pause let the game go on and pause again";
     EXPECT_TRUE(standsStill(d, s.window)) << "a held Pause left the game going";
     typeKeys(d, s.window, {"Pause"});
     sleepFor(0.4);

@@ -37,7 +37,7 @@ void pumpDesktop() {
   SDL_PumpEvents();
   SDL_Event event;
   while (SDL_PeepEvents(&event, 1, SDL_GETEVENT, SDL_QUIT, SDL_SYSWMEVENT) > 0) handleWindow(event);
-  while (SDL_PeepEvents(&event, 1, SDL_GETEVENT, SDL_KEYDOWN, SDL_KEYUP) > 0) handleKeyEvent(event);
+  handleKeyEvents(waitingForKey);
   pollGamepad();
   // Nothing else the desktop says (the mouse, typed text...) means anything here.
   SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);

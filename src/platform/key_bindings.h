@@ -57,3 +57,17 @@ KeptChanges keyBindingLines(const KeyBindings& bindings);
 // The command that a bound key would give, or nullptr: two commands on one
 // key are refused.
 const CommandBinding* commandOnKey(const KeyBindings& bindings, int scancode);
+
+// The key a command is bound to.
+int boundKey(const KeyBindings& bindings, Command command);
+// Whether a command may be moved to this key: not M or F11 (the desktop's),
+// and not a key that only changes others (Shift, Ctrl, Alt, the locks).
+bool bindable(int scancode);
+
+// What a command's own key gives once the command moved to another key: no
+// command at all, though it still answers a wait for any key.
+constexpr int kKeyOfNoCommand = KEY_UNKNOWN1;
+// The key the game's key table expects for the key the player pressed: the
+// command's own key for a bound key, kKeyOfNoCommand for the key a command
+// moved away from, any other key as it is.
+int keyForTheGame(const KeyBindings& bindings, int pressed);

@@ -4,13 +4,13 @@
 // keypressed() and readkey() as ever. On the way in a few keys are the
 // desktop's and never reach the game: Alt+Enter and F11 switch between
 // window and fullscreen, M turns the sound off and on (but while a password
-// is typed). In a game P is Pause, for the keyboards that have no Pause key,
-// and a Pause held down gives one press, however long it is held.
+// is typed). In play P is Pause, for the keyboards that have no Pause key;
+// at a wait for a key it is any other key. A Pause or an Esc held down gives
+// one press, however long it is held. A command the player moved to another
+// key (the key bindings of the settings file) comes from that key.
 #pragma once
 
 #include <allegro.h>
-
-union SDL_Event;
 
 // The keyboard drivers our system driver offers the library: this one.
 _DRIVER_INFO* keyboardDrivers();
@@ -20,8 +20,9 @@ _DRIVER_INFO* keyboardDrivers();
 using KeyboardPoll = void (*)();
 void pollKeyboardWith(KeyboardPoll poll);
 
-// A key went down or came up in the window.
-void handleKeyEvent(const SDL_Event& event);
+// Takes the keys that went down or came up in the window, and the text they
+// typed, off SDL's queue; `waitingForKey` while the game waits for any key.
+void handleKeyEvents(bool waitingForKey);
 
 // The window lost the keyboard: in a game, outside its key waits, it pauses.
 void keyboardFocusLost(bool waitingForKey);

@@ -19,6 +19,7 @@ using Clock = std::chrono::steady_clock;
 constexpr auto kLookEvery = std::chrono::milliseconds(100);
 constexpr auto kStillFor = std::chrono::milliseconds(400);
 constexpr double kWindowWithin = 30;
+constexpr const char* kRoomOneMission = "mission1 (barnyard) - enter the gate to the c-dimension";
 
 // The game's palette, read once from its own files.
 RGB* palette() {
@@ -73,6 +74,7 @@ GameRun runOnDesktop(const DesktopLaunch& launchAsked, const std::function<void(
     ADD_FAILURE() << "no X server of " << launchAsked.desktop.w << " x " << launchAsked.desktop.h;
     return {};
   }
+  if (launchAsked.prepare) launchAsked.prepare(display.name());
   GameLaunch launch;
   launch.folder = launchAsked.folder.empty() ? makeGameFolder() : launchAsked.folder;
   launch.display = display.name();
@@ -108,6 +110,19 @@ GameRun runOnDesktop(const DesktopLaunch& launchAsked, const std::function<void(
   beside.join();
   EXPECT_TRUE(scripted) << "the game ended before its script did: " << run.err;
   return run;
+}
+
+bool cowWalks(const DesktopSession& game) {
+  constexpr double kWalksWithin = 10;
+  return game.waitUntil([&] { return !game.standsStill(); }, kWalksWithin);
+}
+
+bool playRoomOne(const DesktopSession& game, const std::string& answer) {
+  if (!game.reachTitle()) return false;
+  game.type({"F2"});
+  if (!game.waitForBar(kRoomOneMission)) return false;
+  game.type({answer});
+  return cowWalks(game);
 }
 
 std::string settingsFolderOf(const std::string& gameFolder) {

@@ -28,6 +28,8 @@ struct DesktopLaunch {
   std::string folder;  // "" for a fresh game folder
   double timeoutSeconds = 120;
   std::vector<std::string> serverOptions;  // for the desktop's X server
+  // Run on the desktop before the game starts (a keyboard layout, a repeat rate).
+  std::function<void(const std::string& display)> prepare;
 };
 
 class DesktopSession {
@@ -75,6 +77,12 @@ class DesktopSession {
 // script returns the window's close button is pressed, again and again
 // until the game has ended.
 GameRun runOnDesktop(const DesktopLaunch& launch, const std::function<void(DesktopSession&)>& script);
+
+// Whether the picture goes on changing within a few seconds: the cow walks.
+bool cowWalks(const DesktopSession& game);
+// Room 1 begun from the title screen by F2, its mission text answered by
+// `answer`, the cow walking; false when any of that fails to show.
+bool playRoomOne(const DesktopSession& game, const std::string& answer = "space");
 
 // The settings folder of a game folder's runs, made.
 std::string settingsFolderOf(const std::string& gameFolder);
