@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <fstream>
 #include <sstream>
@@ -67,6 +68,23 @@ bool pageIs(const ShowsIndex& shows, const char* name) {
   return textAt(shows, name, x, kSetupPageY, kSetupFocusColour);
 }
 
+// From the title screen: F4, and once the prompt shows, the password and Enter.
+bool typePassword(const std::string& display, const std::string& window, const std::string& word) {
+  typeKeys(display, window, {"F4"});
+  const auto prompted = [&] {
+    const Capture picture = captureWindow(display, window);
+    return picture.ok() && barShowsIn(showsInCapture(picture, gamePalette()), "[enter password]");
+  };
+  bool shown = false;
+  for (int look = 0; look < 300 && !(shown = prompted()); look++) usleep(100000);
+  if (!shown) return false;
+  std::vector<std::string> keys;
+  for (char c : word) keys.push_back(std::string(1, c));
+  keys.push_back("Return");
+  typeKeys(display, window, keys);
+  return true;
+}
+
 // The game's window once setup's is gone: the same process started afresh,
 // whose window may even get the same number from the X server.
 std::string gameAfterSetup(DesktopSession& s) {
@@ -121,7 +139,14 @@ class Setup : public ::testing::Test {
 };
 
 // The rows of the first page, as setup lists them.
-constexpr int kDisplayRow = 0, kSoundRow = 1, kPadsRow = 2, kRoomsRow = 3, kPlayRow = 4;
+constexpr int kDisplayRow = 0, kSoundRow = 1, kKeysRow = 2, kPadsRow = 3, kRoomsRow = 4, kPlayRow = 5;
+
+// The keys that open a row of the first page, from its top.
+std::vector<std::string> opening(int row) {
+  std::vector<std::string> keys(row, "Down");
+  keys.push_back("Return");
+  return keys;
+}
 // The sound page's rows.
 constexpr int kMusicRow = 1, kEffectsRow = 2, kDeviceRow = 3;
 
@@ -222,7 +247,8 @@ TEST_F(Setup, PlaySavesAndStartsTheGameWithTheNewSettings) {
     ASSERT_TRUE(shows(s, [](const ShowsIndex& p) { return pageIs(p, "what to set"); }));
     s.type({"Down", "Return", "Down", "Down", "Left"});
     ASSERT_TRUE(shows(s, [](const ShowsIndex& p) { return rowShows(p, kEffectsRow, "effects volume", "95"); }));
-    s.type({"Escape", "Down", "Down", "Down"});
+    s.type({"Escape"});
+    for (int row = kSoundRow; row < kPlayRow; row++) s.type({"Down"});
     ASSERT_TRUE(shows(s, [](const ShowsIndex& p) { return focusedOn(p, kPlayRow); }));
     s.type({"Return"});
     // The game is the same process started afresh, in a window of its own.
@@ -254,6 +280,123 @@ TEST_F(Setup, TheFocusedRowStandsOut) {
     EXPECT_TRUE(litAt(picture, kSetupBandLeft + 1, setupRowY(kDisplayRow))) << "no band under the focused row";
     EXPECT_FALSE(litAt(picture, kSetupBandLeft + 1, setupRowY(kSoundRow)));
   });
+}
+
+// ---------------------------------------------------------------------------
+// The keys page
+// ---------------------------------------------------------------------------
+
+// The keys page's rows: the commands of the game's key table, then defaults.
+constexpr int kTurnLeftRow = 0, kJumpRow = 2, kDefaultsRow = 10;
+
+TEST_F(Setup, BindsTurnLeftToAAndJumpToSpaceBesideAVolumeAndFullscreen) {
+  const GameRun done = run([&](DesktopSession& s) {
+    ASSERT_TRUE(shows(s, [](const ShowsIndex& p) { return pageIs(p, "what to set"); }));
+    s.type(opening(kKeysRow));
+    ASSERT_TRUE(shows(s, [](const ShowsIndex& p) {
+      return pageIs(p, "keys") && rowShows(p, kTurnLeftRow, "turn left", "LEFT") && rowShows(p, kJumpRow, "jump", "UP") &&
+             rowShows(p, kDefaultsRow, "defaults");
+    }));
+    s.type({"Return"});
+    ASSERT_TRUE(shows(s, [](const ShowsIndex& p) { return rowShows(p, kTurnLeftRow, "turn left", "press a key"); }));
+    s.type({"a"});
+    ASSERT_TRUE(shows(s, [](const ShowsIndex& p) {
+      return rowShows(p, kTurnLeftRow, "turn left", "A") && messageIs(p, "turn left is on A", kSetupTextColour);
+    }));
+    s.type({"Down", "Down", "Return"});
+    ASSERT_TRUE(shows(s, [](const ShowsIndex& p) { return rowShows(p, kJumpRow, "jump", "press a key"); }));
+    s.type({"space"});
+    ASSERT_TRUE(shows(s, [](const ShowsIndex& p) { return rowShows(p, kJumpRow, "jump", "SPACE"); }));
+    s.type({"Escape", "Up", "Return", "Down"});
+    ASSERT_TRUE(shows(s, [](const ShowsIndex& p) { return pageIs(p, "sound") && focusedOn(p, kMusicRow); }));
+    for (int i = 0; i < 14; i++) s.type({"Left"});
+    ASSERT_TRUE(shows(s, [](const ShowsIndex& p) { return rowShows(p, kMusicRow, "music volume", "30"); }));
+    s.type({"Escape", "Up", "Return", "Return"});
+    ASSERT_TRUE(s.waitUntil([&] { return windowSize(s.display(), s.window()).w == 1024; })) << "never fullscreen";
+    s.typeAnywhere({"Escape"});
+    s.waitUntil([] { return false; }, 1);
+    for (int row = kDisplayRow; row < kPlayRow; row++) s.typeAnywhere({"Down"});
+    s.waitUntil([] { return false; }, 1);
+    s.typeAnywhere({"Return"});
+    // The game opens fullscreen: the same process, a window of its own.
+    ASSERT_TRUE(s.waitUntil([&] {
+      const std::string game = findGameWindowOf(s.display(), s.pid(), true);
+      const WindowSize size = game.empty() ? WindowSize{} : windowSize(s.display(), game);
+      return !game.empty() && size.w == 1024 && size.h == 768 && !holdsLine(readFile(settings_), "scale = 0");
+    }));
+  });
+  const std::string kept = readFile(settings_);
+  for (const char* line : {"# the player's own note", "scale = 1", "key-left = A", "key-jump = SPACE",
+                           "music-volume = 30", "display = fullscreen"})
+    EXPECT_TRUE(holdsLine(kept, line)) << line << " is not in\n" << kept;
+  EXPECT_EQ(kept.find("key-right"), std::string::npos) << "a key not moved is written: " << kept;
+  (void)done;
+}
+
+TEST_F(Setup, RefusesAKeyBoundElsewhereAndOneTheDesktopKeeps) {
+  run([&](DesktopSession& s) {
+    ASSERT_TRUE(shows(s, [](const ShowsIndex& p) { return pageIs(p, "what to set"); }));
+    s.type(opening(kKeysRow));
+    s.type({"Down", "Down", "Return", "Left"});
+    EXPECT_TRUE(shows(s, [](const ShowsIndex& p) {
+      return messageIs(p, "LEFT is taken: it gives turn left", kSetupWarningColour) &&
+             rowShows(p, kJumpRow, "jump", "UP") && rowShows(p, kTurnLeftRow, "turn left", "LEFT");
+    }));
+    s.type({"Return", "m"});
+    EXPECT_TRUE(shows(s, [](const ShowsIndex& p) {
+      return messageIs(p, "M cannot be bound", kSetupWarningColour) && rowShows(p, kJumpRow, "jump", "UP");
+    }));
+    // Esc while a key is awaited keeps the key the command has.
+    s.type({"Return", "Escape"});
+    EXPECT_TRUE(shows(s, [](const ShowsIndex& p) { return pageIs(p, "keys") && rowShows(p, kJumpRow, "jump", "UP"); }));
+  });
+  EXPECT_EQ(readFile(settings_), "# the player's own note\nscale = 1\n");
+}
+
+TEST_F(Setup, DefaultsGiveTheGamesOwnKeysBack) {
+  writeText(settings_, "scale = 1\nkey-jump = SPACE\nkey-quit = Q\n");
+  const GameRun done = run([&](DesktopSession& s) {
+    ASSERT_TRUE(shows(s, [](const ShowsIndex& p) { return pageIs(p, "what to set"); }));
+    s.type(opening(kKeysRow));
+    ASSERT_TRUE(shows(s, [](const ShowsIndex& p) { return rowShows(p, kJumpRow, "jump", "SPACE"); }));
+    // Up from the first row comes round to the last, defaults.
+    s.type({"Up", "Return"});
+    ASSERT_TRUE(shows(s, [](const ShowsIndex& p) {
+      for (std::size_t c = 0; c < kCommandCount; c++)
+        if (!rowShows(p, static_cast<int>(c), kCommandBindings[c].label, keyName(kCommandBindings[c].defaultKey)))
+          return false;
+      return true;
+    })) << "not every command is on its own key again";
+    s.type({"Escape", "Escape"});
+    ASSERT_TRUE(shows(s, [](const ShowsIndex& p) { return pageIs(p, "keep the changes?"); }));
+    s.type({"Return"});
+    s.waitUntil([] { return false; }, 10);
+  });
+  EXPECT_EQ(done.exitStatus, 0);
+  const std::string kept = readFile(settings_);
+  EXPECT_TRUE(holdsLine(kept, "key-jump = UP")) << kept;
+  EXPECT_TRUE(holdsLine(kept, "key-quit = ESC")) << kept;
+}
+
+// A game started from setup with turn left on A: in the password entry A
+// still types its letter, and room 3's password starts room 3.
+TEST_F(Setup, TheGameItStartsTypesPasswordsByTheLettersOnTheKeys) {
+  writeText(settings_, "scale = 1\nkey-left = A\n");
+  const std::string mission3 = "mission3 (haybales) - get to the tower";
+  const GameRun done = run([&](DesktopSession& s) {
+    ASSERT_TRUE(shows(s, [](const ShowsIndex& p) { return pageIs(p, "what to set"); }));
+    s.type(opening(kPlayRow));
+    const std::string game = gameAfterSetup(s);
+    ASSERT_FALSE(game.empty());
+    ASSERT_TRUE(reachesTheTitle(s.display(), game));
+    ASSERT_TRUE(typePassword(s.display(), game, "haybales"));
+    EXPECT_TRUE(s.waitUntil([&] {
+      const Capture picture = captureWindow(s.display(), game);
+      return picture.ok() && barShowsIn(showsInCapture(picture, gamePalette()), mission3.c_str());
+    })) << "room 3's password typed with A bound did not start room 3";
+    while (!s.ended()) typeQuitKeys(s.display(), game);
+  });
+  EXPECT_EQ(done.exitStatus, 0) << done.err;
 }
 
 // ---------------------------------------------------------------------------
@@ -295,14 +438,14 @@ TEST_F(Setup, ListsTheRoomAGameReached) {
   const std::string mission3 = "mission3 (haybales) - get to the tower";
   runOnDesktop(game, [&](DesktopSession& s) {
     ASSERT_TRUE(s.reachTitle());
-    s.type({"F4", "h", "a", "y", "b", "a", "l", "e", "s", "Return"});
+    ASSERT_TRUE(typePassword(s.display(), s.window(), "haybales"));
     ASSERT_TRUE(s.waitForBar(mission3.c_str())) << "room 3 never showed its mission";
     while (!s.ended()) typeQuitKeys(s.display(), s.window());
   });
   EXPECT_EQ(readFile(settingsFolderOf(folder_) + "/rooms"), "3\n");
   run([&](DesktopSession& s) {
     ASSERT_TRUE(shows(s, [](const ShowsIndex& p) { return pageIs(p, "what to set"); }));
-    s.type({"Down", "Down", "Down", "Return"});
+    s.type(opening(kRoomsRow));
     EXPECT_TRUE(shows(s, [&](const ShowsIndex& p) { return pageIs(p, "rooms reached") && rowShows(p, 0, mission3); }));
   });
 }
@@ -310,7 +453,7 @@ TEST_F(Setup, ListsTheRoomAGameReached) {
 TEST_F(Setup, SaysWhenNoRoomIsReached) {
   run([&](DesktopSession& s) {
     ASSERT_TRUE(shows(s, [](const ShowsIndex& p) { return pageIs(p, "what to set"); }));
-    s.type({"Down", "Down", "Down", "Return"});
+    s.type(opening(kRoomsRow));
     EXPECT_TRUE(shows(s, [](const ShowsIndex& p) { return rowShows(p, 0, "no room reached yet"); }));
   });
 }
@@ -339,7 +482,7 @@ TEST_F(Setup, SaysWhichPadHasNoMappingAndWhereItsLineGoes) {
   const std::string mappings = settingsFolderOf(folder_) + "/gamecontrollerdb.txt";
   run([&](DesktopSession& s) {
     ASSERT_TRUE(shows(s, [](const ShowsIndex& p) { return pageIs(p, "what to set"); }));
-    s.type({"Down", "Down", "Return"});
+    s.type(opening(kPadsRow));
     EXPECT_TRUE(shows(s, [&](const ShowsIndex& p) {
       return pageIs(p, "pads") && rowShows(p, 0, "herdTrek test pad") &&
              rowShows(p, 1, "herdTrek test flight stick", "has no mapping") &&
@@ -376,8 +519,7 @@ TEST_F(SetupOnAPad, ChangesAVolumeSavesAndPlays) {
 TEST_F(SetupOnAPad, LightsTheCommandOfAHeldButtonAndMovesJumpToEast) {
   const GameRun done = run([&](DesktopSession& s) {
     ASSERT_TRUE(shows(s, [](const ShowsIndex& p) { return pageIs(p, "what to set"); }));
-    pad_.tap(pad::kDPadDown);
-    pad_.tap(pad::kDPadDown);
+    for (int row = 0; row < kPadsRow; row++) pad_.tap(pad::kDPadDown);
     pad_.tap(pad::kA);
     // The pad's name, what is held, then the commands from jump on.
     constexpr int kHeldRow = 1, kJumpRow = 2;

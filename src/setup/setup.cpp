@@ -15,6 +15,7 @@
 #include "globals.h"
 #include "platform/display.h"
 #include "platform/gamepad.h"
+#include "platform/play_state.h"
 #include "platform/rooms_reached.h"
 #include "platform/run_end.h"
 #include "platform/sound.h"
@@ -32,7 +33,7 @@ constexpr const char* kThisProgram = "/proc/self/exe";
 
 enum class Input { None, Up, Down, Left, Right, Choose, Back, Yes, No };
 
-enum class Page { Main, Display, Sound, Pads, Rooms, Leave };
+enum class Page { Main, Display, Sound, Keys, Pads, Rooms, Leave };
 
 struct Row {
   std::string label, value;
@@ -52,8 +53,9 @@ struct PageName {
 };
 
 constexpr PageName kPageNames[] = {
-    {Page::Main, "what to set"}, {Page::Display, "display"}, {Page::Sound, "sound"},
-    {Page::Pads, "pads"},        {Page::Rooms, "rooms reached"}, {Page::Leave, "keep the changes?"},
+    {Page::Main, "what to set"}, {Page::Display, "display"},       {Page::Sound, "sound"},
+    {Page::Keys, "keys"},        {Page::Pads, "pads"},             {Page::Rooms, "rooms reached"},
+    {Page::Leave, "keep the changes?"},
 };
 
 const char* nameOf(Page page) {
@@ -127,6 +129,7 @@ struct Setup {
   int largestScale = 1;
   bool tunePlaying = false;
   int tuneRetracesLeft = 0;
+  int keyCommandWaiting = -1;  // the command whose new key is awaited
   int padCommandWaiting = -1;  // the pad command whose new button is awaited
   bool done = false;
   bool play = false;
@@ -144,7 +147,7 @@ void say(const std::string& text, bool warning = false) {
 void open(Page page) {
   setup.page = page;
   setup.focus = 0;
-  setup.padCommandWaiting = -1;
+  setup.keyCommandWaiting = setup.padCommandWaiting = -1;
   say("");
 }
 
@@ -211,9 +214,9 @@ void play() {
 Row pageRow(const char* label, Page page) { return {label, "", {}, [page] { open(page); }}; }
 
 std::vector<Row> mainRows() {
-  return {pageRow("display", Page::Display), pageRow("sound", Page::Sound),   pageRow("pads", Page::Pads),
-          pageRow("rooms reached", Page::Rooms), {"play", "", {}, play},
-          {"leave", "", {}, [] { open(Page::Leave); }}};
+  return {pageRow("display", Page::Display),     pageRow("sound", Page::Sound), pageRow("keys", Page::Keys),
+          pageRow("pads", Page::Pads),             pageRow("rooms reached", Page::Rooms),
+          {"play", "", {}, play},                  {"leave", "", {}, [] { open(Page::Leave); }}};
 }
 
 std::vector<Row> displayRows() {
@@ -246,6 +249,45 @@ std::vector<Row> soundRows() {
           volumeRow("music volume", chosen.levels.music, sampleTune),
           volumeRow("effects volume", chosen.levels.effects, sampleEffect),
           shown("sound device", device.empty() ? "no sound device" : device)};
+}
+
+std::string keyText(int scancode) {
+  const char* name = keyName(scancode);
+  return name ? name : "key " + std::to_string(scancode);
+}
+
+// A key pressed while a command awaits its new one: bound, or refused with
+// the reason.
+void bindKey(int command, int scancode) {
+  KeyBindings& keys = setup.chosen.keys;
+  if (!bindable(scancode) || !keyName(scancode)) {
+    say(keyText(scancode) + " cannot be bound", true);
+    return;
+  }
+  const CommandBinding* other = commandOnKey(keys, scancode);
+  if (other && other->command != kCommandBindings[command].command) {
+    say(keyText(scancode) + " is taken: it gives " + other->label, true);
+    return;
+  }
+  keys[command] = scancode;
+  say(std::string(kCommandBindings[command].label) + " is on " + keyText(scancode));
+}
+
+std::vector<Row> keyRows() {
+  std::vector<Row> rows;
+  for (std::size_t command = 0; command < kCommandCount; command++) {
+    const int c = static_cast<int>(command);
+    const std::string value = setup.keyCommandWaiting == c ? "press a key" : keyText(setup.chosen.keys[command]);
+    rows.push_back({kCommandBindings[command].label, value, {}, [c] {
+                      setup.keyCommandWaiting = c;
+                      say(std::string("press the new key for ") + kCommandBindings[c].label + " (esc keeps it)");
+                    }});
+  }
+  rows.push_back({"defaults", "", {}, [] {
+                    setup.chosen.keys = defaultKeyBindings();
+                    say("the keys are as they were first");
+                  }});
+  return rows;
 }
 
 std::string buttonText(int button) {
@@ -340,6 +382,7 @@ std::vector<Row> rowsOf(Page page) {
     case Page::Main: return mainRows();
     case Page::Display: return displayRows();
     case Page::Sound: return soundRows();
+    case Page::Keys: return keyRows();
     case Page::Pads: return padRows();
     case Page::Rooms: return roomRows();
     case Page::Leave: break;
@@ -422,6 +465,13 @@ void takePadPress(int button) {
 }
 
 void takeKey(int scancode) {
+  if (setup.keyCommandWaiting >= 0) {
+    const int command = setup.keyCommandWaiting;
+    setup.keyCommandWaiting = -1;
+    if (scancode == KEY_ESC) say("");
+    else bindKey(command, scancode);
+    return;
+  }
   if (setup.padCommandWaiting >= 0 && scancode == KEY_ESC) {
     setup.padCommandWaiting = -1;
     say("");
@@ -495,6 +545,9 @@ void startTheGame() {
 }  // namespace
 
 void runSetup(const std::vector<std::string>& args) {
+  // Every key comes as it is labelled, as while a password is typed: no
+  // binding moves it, and M is a key to bind, not the sound's switch.
+  const TypingText keysAsTheyAre;
   gameArgs = args;
   farewellWith(nullptr);
   set_pallete(gamePalette());

@@ -31,7 +31,7 @@ void append(KeptChanges& lines, const KeptChanges& more) { lines.insert(lines.en
 bool operator==(const SetupChoices& a, const SetupChoices& b) {
   return a.display.fullscreen == b.display.fullscreen && a.display.scale.how == b.display.scale.how &&
          a.display.scale.factor == b.display.scale.factor && a.levels.music == b.levels.music &&
-         a.levels.effects == b.levels.effects && a.soundOn == b.soundOn &&
+         a.levels.effects == b.levels.effects && a.soundOn == b.soundOn && a.keys == b.keys &&
          a.padButtons == b.padButtons;
 }
 
@@ -40,6 +40,7 @@ SetupChoices keptChoices() {
   kept.display = rememberedDisplayChoice();
   kept.levels = keptSoundLevels();
   kept.soundOn = keptSoundOn();
+  kept.keys = keptKeyBindings();
   kept.padButtons = keptPadBindings();
   return kept;
 }
@@ -47,6 +48,7 @@ SetupChoices keptChoices() {
 KeptChanges choiceLines(const SetupChoices& choices) {
   KeptChanges lines = displayAndSoundLines(choices.display, choices.levels);
   append(lines, soundSwitchLines(choices.soundOn));
+  append(lines, keyBindingLines(choices.keys));
   append(lines, padBindingLines(choices.padButtons));
   return lines;
 }

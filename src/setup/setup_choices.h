@@ -6,6 +6,7 @@
 
 #include <string>
 
+#include "platform/key_bindings.h"
 #include "platform/pad_bindings.h"
 #include "platform/settings.h"
 
@@ -13,6 +14,7 @@ struct SetupChoices {
   RememberedDisplay display;
   SoundLevels levels;
   bool soundOn = true;
+  KeyBindings keys = defaultKeyBindings();
   PadBindings padButtons = defaultPadBindings();
 };
 bool operator==(const SetupChoices& a, const SetupChoices& b);
