@@ -298,7 +298,7 @@ TEST_F(InstalledLayout, ManualPageIsDatedByTheNewestChangelogEntry) {
 
 TEST_F(InstalledLayout, SetupsManualPageRendersCleanlyAndNamesItsPagesAndFiles) {
   const std::string page = renderedManual("herdtrek-setup.6.gz");
-  for (const char* named : {"herdtrek --setup", "display", "sound", "pads", "rooms reached", "play",
+  for (const char* named : {"herdtrek --setup", "display", "sound", "keys", "pads", "rooms reached", "play",
                             "herdtrek/settings", "herdtrek/rooms", "herdtrek(6)"})
     EXPECT_NE(page.find(named), std::string::npos) << "the manual does not mention " << named;
 }
