@@ -8,6 +8,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cmath>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -18,6 +20,7 @@
 #include "rooms.h"
 #include "setup/setup_choices.h"
 #include "setup/setup_screen.h"
+#include "support/in_process/audio_probe.h"
 #include "support/in_process/harness.h"
 #include "support/real_run/desktop_game.h"
 #include "support/real_run/pad_device.h"
@@ -280,6 +283,69 @@ TEST_F(Setup, TheFocusedRowStandsOut) {
     EXPECT_TRUE(litAt(picture, kSetupBandLeft + 1, setupRowY(kDisplayRow))) << "no band under the focused row";
     EXPECT_FALSE(litAt(picture, kSetupBandLeft + 1, setupRowY(kSoundRow)));
   });
+}
+
+// ---------------------------------------------------------------------------
+// The samples the sound page plays, heard: ALSA's default device into a file
+// ---------------------------------------------------------------------------
+
+constexpr double kSilentRms = 0.0005;
+constexpr double kTuneRms = 0.005;
+constexpr double kLatency = 1.0;  // seconds: the drivers' buffers between a key and the capture
+constexpr double kEffectSeconds = 1.5;
+constexpr double kDecibelSlack = 1.5;
+
+double decibels(double ratio) { return 20 * std::log10(std::max(ratio, 1e-9)); }
+
+class SetupSound : public Setup {
+ protected:
+  void SetUp() override {
+    Setup::SetUp();
+    env_ = {{"HOME", captureHome(capture_)}};
+  }
+  double captured() const { return readCapture(capture_).seconds(); }
+  // Lets the capture run on `seconds` from now, by its own clock; returns
+  // where it stood when asked.
+  double listen(DesktopSession& s, double seconds) const {
+    const double from = captured();
+    s.waitUntil([&] { return captured() >= from + seconds; }, 60);
+    return from;
+  }
+  std::string capture_ = folder_ + "/heard.raw";
+};
+
+// The effect plays at the level chosen, the tune for a bar and no more, and
+// nothing while setup stands still.
+TEST_F(SetupSound, EachVolumePlaysItsSampleAtTheLevelChosen) {
+  double quiet = 0, at95 = 0, at40 = 0, tune = 0;
+  run([&](DesktopSession& s) {
+    ASSERT_TRUE(shows(s, [](const ShowsIndex& p) { return pageIs(p, "what to set"); }));
+    s.type(opening(kSoundRow));
+    ASSERT_TRUE(shows(s, [](const ShowsIndex& p) { return pageIs(p, "sound") && !rowShows(p, kDeviceRow, "sound device", "no sound device"); }))
+        << "setup found no sound device";
+    s.type({"Down", "Down"});
+    quiet = listen(s, 2);
+    s.type({"Left"});
+    at95 = listen(s, kLatency + kEffectSeconds);
+    for (int i = 0; i < 10; i++) s.type({"Left"});
+    ASSERT_TRUE(shows(s, [](const ShowsIndex& p) { return rowShows(p, kEffectsRow, "effects volume", "45"); }));
+    listen(s, kLatency + kEffectSeconds);
+    s.type({"Left"});
+    at40 = listen(s, kLatency + kEffectSeconds);
+    s.type({"Up", "Left"});
+    tune = listen(s, 6);
+  });
+  const Audio heard = readCapture(capture_);
+  EXPECT_LT(rms(heard, quiet, quiet + 2), kSilentRms) << "setup plays while nothing changes";
+  const double loud = rms(heard, at95, at95 + kLatency + kEffectSeconds);
+  const double soft = rms(heard, at40, at40 + kLatency + kEffectSeconds);
+  EXPECT_GT(loud, kSilentRms * 10) << "no effect when its volume changed";
+  EXPECT_NEAR(decibels(soft / loud), decibels(40.0 / 95.0), kDecibelSlack);
+  EXPECT_GT(bestMatch(heard, fromSample(muu), 0.3, at95, at95 + kLatency + kEffectSeconds), 0.8)
+      << "what played is not the game's effect";
+  // A bar of the tune, about two seconds, and then nothing.
+  EXPECT_GT(rms(heard, tune + kLatency, tune + kLatency + 1), kTuneRms) << "no tune when the music's volume changed";
+  EXPECT_LT(rms(heard, tune + 4.5, tune + 6), kSilentRms) << "the tune plays on";
 }
 
 // ---------------------------------------------------------------------------
