@@ -175,10 +175,10 @@ void tuneGoesOn() {
 // Only the lines of what changed: a line the player wrote by hand and setup
 // left alone stays as it was.
 KeptChanges changedLines() {
-  const KeptChanges was = choiceLines(setup.kept), now = choiceLines(setup.chosen);
+  const KeptChanges was = choiceLines(setup.kept);
   KeptChanges changed;
-  for (std::size_t i = 0; i < now.size(); i++)
-    if (i >= was.size() || was[i] != now[i]) changed.push_back(now[i]);
+  for (const auto& line : choiceLines(setup.chosen))
+    if (std::find(was.begin(), was.end(), line) == was.end()) changed.push_back(line);
   return changed;
 }
 
@@ -194,11 +194,18 @@ bool save() {
 
 void leave(bool keep) {
   if (keep && !save()) {
+    const std::string why = setup.message;
     open(Page::Main);
-    say("the settings could not be saved", true);
+    say(why, true);
     return;
   }
   setup.done = true;
+}
+
+// Leaving asks whether to keep the changes, when there are any.
+void askToLeave() {
+  if (setup.chosen == setup.kept) setup.done = true;
+  else open(Page::Leave);
 }
 
 void play() {
@@ -216,7 +223,7 @@ Row pageRow(const char* label, Page page) { return {label, "", {}, [page] { open
 std::vector<Row> mainRows() {
   return {pageRow("display", Page::Display),     pageRow("sound", Page::Sound), pageRow("keys", Page::Keys),
           pageRow("pads", Page::Pads),             pageRow("rooms reached", Page::Rooms),
-          {"play", "", {}, play},                  {"leave", "", {}, [] { open(Page::Leave); }}};
+          {"play", "", {}, play},                  {"leave", "", {}, askToLeave}};
 }
 
 std::vector<Row> displayRows() {
@@ -417,13 +424,8 @@ void backToMain() {
 }
 
 void goBack() {
-  if (setup.page != Page::Main) {
-    backToMain();
-  } else if (setup.chosen == setup.kept) {
-    setup.done = true;
-  } else {
-    open(Page::Leave);
-  }
+  if (setup.page != Page::Main) backToMain();
+  else askToLeave();
 }
 
 void act(Input input) {
