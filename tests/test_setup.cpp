@@ -539,6 +539,52 @@ class SetupOnAPad : public Setup {
   FakePad pad_{folder_};
 };
 
+// The desktop entry's Settings action runs the installed herdtrek-setup:
+// installed below a folder of the test's own, its launcher is started, from
+// a pad alone a volume is changed and play starts the installed game.
+TEST(InstalledSetup, TheSettingsActionsLauncherWorksFromAPadAlone) {
+  const std::string prefix = makeTempDir();
+  std::string log;
+  ASSERT_EQ(runCommand("cmake --install '" + std::string(HERDTREK_GAME_DIR) + "/..' --prefix '" + prefix + "'", &log), 0)
+      << log;
+  // The test's runs start the program called herdtrek in their folder: here
+  // that is the launcher the Settings action names.
+  const std::string folder = makeTempDir();
+  ASSERT_EQ(runCommand("cp '" + prefix + "/games/herdtrek-setup' '" + folder + "/herdtrek'"), 0);
+  const std::string settings = settingsFolderOf(folder) + "/settings";
+  writeText(settings, "scale = 1\n");
+  FakePad pad(folder);
+  GameLaunch plugged;
+  pad.plugInto(plugged);
+  DesktopLaunch launch;
+  launch.folder = folder;
+  launch.env = plugged.env;
+  const GameRun done = runOnDesktop(launch, [&](DesktopSession& s) {
+    const auto shown = [&](const std::function<bool(const ShowsIndex&)>& holds) {
+      return s.waitUntil([&] {
+        const Capture picture = s.capture();
+        return picture.ok() && holds(showsInCapture(picture, gamePalette()));
+      });
+    };
+    ASSERT_TRUE(shown([](const ShowsIndex& p) { return pageIs(p, "what to set"); }));
+    pad.tap(pad::kDPadDown);
+    pad.tap(pad::kA);
+    pad.tap(pad::kDPadDown);
+    pad.tap(pad::kDPadLeft);
+    ASSERT_TRUE(shown([](const ShowsIndex& p) { return rowShows(p, kMusicRow, "music volume", "95"); }));
+    pad.tap(pad::kBack);
+    for (int row = kSoundRow; row < kPlayRow; row++) pad.tap(pad::kDPadDown);
+    ASSERT_TRUE(shown([](const ShowsIndex& p) { return focusedOn(p, kPlayRow); }));
+    pad.tap(pad::kA);
+    const std::string game = gameAfterSetup(s);
+    ASSERT_FALSE(game.empty()) << "the installed game's window never showed";
+    ASSERT_TRUE(reachesTheTitle(s.display(), game));
+    while (!s.ended()) typeQuitKeys(s.display(), game);
+  });
+  EXPECT_EQ(done.exitStatus, 0) << done.err;
+  EXPECT_TRUE(holdsLine(readFile(settings), "music-volume = 95"));
+}
+
 // A joystick no mapping names is listed with where its mapping line goes.
 TEST_F(Setup, SaysWhichPadHasNoMappingAndWhereItsLineGoes) {
   FakePad stick{folder_};
