@@ -317,7 +317,7 @@ class SetupSound : public Setup {
 // The effect plays at the level chosen, the tune for a bar and no more, and
 // nothing while setup stands still.
 TEST_F(SetupSound, EachVolumePlaysItsSampleAtTheLevelChosen) {
-  double quiet = 0, at95 = 0, at40 = 0, tune = 0;
+  double quiet = 0, at95 = 0, at40 = 0, tune = 0, off = 0;
   run([&](DesktopSession& s) {
     ASSERT_TRUE(shows(s, [](const ShowsIndex& p) { return pageIs(p, "what to set"); }));
     s.type(opening(kSoundRow));
@@ -334,6 +334,10 @@ TEST_F(SetupSound, EachVolumePlaysItsSampleAtTheLevelChosen) {
     at40 = listen(s, kLatency + kEffectSeconds);
     s.type({"Up", "Left"});
     tune = listen(s, 6);
+    // The tune again, and the sound turned off at once: it stops.
+    s.type({"Left", "Up", "Return"});
+    ASSERT_TRUE(shows(s, [](const ShowsIndex& p) { return rowShows(p, 0, "sound", "off"); }));
+    off = listen(s, kLatency + 2);
   });
   const Audio heard = readCapture(capture_);
   EXPECT_LT(rms(heard, quiet, quiet + 2), kSilentRms) << "setup plays while nothing changes";
@@ -346,6 +350,7 @@ TEST_F(SetupSound, EachVolumePlaysItsSampleAtTheLevelChosen) {
   // A bar of the tune, about two seconds, and then nothing.
   EXPECT_GT(rms(heard, tune + kLatency, tune + kLatency + 1), kTuneRms) << "no tune when the music's volume changed";
   EXPECT_LT(rms(heard, tune + 4.5, tune + 6), kSilentRms) << "the tune plays on";
+  EXPECT_LT(rms(heard, off + kLatency, off + kLatency + 1), kSilentRms) << "the tune plays on with the sound off";
 }
 
 // ---------------------------------------------------------------------------

@@ -166,10 +166,13 @@ void sampleEffect() {
   if (setup.chosen.soundOn) playOnce(muu);
 }
 
-void tuneGoesOn() {
-  if (!setup.tunePlaying || --setup.tuneRetracesLeft > 0) return;
-  stop_midi();
+void stopTheTune() {
+  if (setup.tunePlaying) stop_midi();
   setup.tunePlaying = false;
+}
+
+void tuneGoesOn() {
+  if (setup.tunePlaying && --setup.tuneRetracesLeft <= 0) stopTheTune();
 }
 
 // Only the lines of what changed: a line the player wrote by hand and setup
@@ -250,7 +253,10 @@ Row volumeRow(const char* label, int& level, void (*sample)()) {
 
 std::vector<Row> soundRows() {
   SetupChoices& chosen = setup.chosen;
-  const auto toggle = [&chosen] { chosen.soundOn = !chosen.soundOn; };
+  const auto toggle = [&chosen] {
+    chosen.soundOn = !chosen.soundOn;
+    if (!chosen.soundOn) stopTheTune();
+  };
   const std::string device = soundDeviceName();
   return {{"sound", chosen.soundOn ? "on" : "off", [toggle](int) { toggle(); }, toggle},
           volumeRow("music volume", chosen.levels.music, sampleTune),
