@@ -81,6 +81,7 @@ TEST(HeldKey, GivesAsManyCharactersAsTheDesktopRepeatMakes) {
         game.type({"F4"});
         ASSERT_TRUE(game.waitForBar(kEnterPassword));
         drive(game, "keydown a sleep " + std::to_string(kHeldMs / 1000.0) + " keyup a");
+        sleepFor(0.5);  // the last of the keys drawn
         int shown = 0;
         game.waitUntil([&] {
           for (int n = 1; n <= kEntryLength && !shown; n++)

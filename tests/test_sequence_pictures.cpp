@@ -231,6 +231,15 @@ TEST(HelpPicture, ShowsEveryCommandKeyAndWhatItDoes) {
   }
 }
 
+TEST(HelpPicture, SaysHowKeysPadsAndTheSoundSignBehave) {
+  Datafile game("game.dat");
+  ASSERT_NE(game.data, nullptr);
+  BITMAP* help = game.bitmap(kHelpPicture);
+  for (const char* text : {"letters as printed on your keys; any button answers, triggers too",
+                           "a pad pulled out pauses; sound off: the title says so"})
+    EXPECT_TRUE(showsText(help, text)) << "\"" << text << "\" is not readable in the help picture";
+}
+
 TEST(HelpPicture, ShowsThePadsButtonsBesideTheKeys) {
   Datafile game("game.dat");
   ASSERT_NE(game.data, nullptr);

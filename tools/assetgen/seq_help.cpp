@@ -60,6 +60,11 @@ constexpr int kGamePadX = 570;
 constexpr int kPadGap = 3;  // between two controls of one row
 constexpr int kGroundY = 370;
 
+// Written on the earth below the ground: how keys and pads behave.
+constexpr const char* kKeysByLabel = "letters as printed on your keys; any button answers, triggers too";
+constexpr const char* kPadAndSound = "a pad pulled out pauses; sound off: the title says so";
+constexpr int kFirstNoteY = kGroundY + 12, kNoteStep = 14;
+
 const Lettering kHeading{2, kMessage, kInk, kEarth[0]};
 const Lettering kWords{1, kCowWhite, -1};
 const Lettering kAside{1, kSky[6], -1};
@@ -238,6 +243,8 @@ void makeHelpPicture(const Paths& paths) {
   drawCowSide(bmp, 140, kGroundY - 30, 1.0, kHeroCow, Stride::Standing);
   drawCowSide(bmp, 480, kGroundY - 30, 1.0, kHeroCow, Stride::Standing, true);
   letter(bmp, "moo!", 446, kGroundY - 26, Lettering{1, kWhite, kInk});
+  letterCentred(bmp, kKeysByLabel, kAreaW / 2, kFirstNoteY, kWords);
+  letterCentred(bmp, kPadAndSound, kAreaW / 2, kFirstNoteY + kNoteStep, kWords);
   writeBmp(stagedPath(paths, kGameDatFile, "help"), bmp);
   destroy_bitmap(bmp);
 }
