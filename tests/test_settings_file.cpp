@@ -17,10 +17,10 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <cctype>
 #include <csignal>
 #include <functional>
 #include <fstream>
-#include <regex>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -494,9 +494,16 @@ TEST_F(KeptInProcess, AWriteThatFailsNamesTheTemporary) {
     return setrlimit(RLIMIT_FSIZE, &limit) == 0 && keepValues({{"display", "fullscreen"}});
   });
   EXPECT_EQ(said.status, 1);
-  EXPECT_TRUE(std::regex_match(said.err, std::regex("herdTrek: cannot keep the settings in " + folder() +
-                                                    "/settings\\.[A-Za-z0-9]{6}: File too large\n")))
-      << said.err;
+  // The temporary's name is the file's and six letters of its own.
+  const std::string named = "herdTrek: cannot keep the settings in " + folder() + "/settings.";
+  const std::string reason = ": File too large\n";
+  constexpr std::size_t kLetters = 6;
+  ASSERT_EQ(said.err.size(), named.size() + kLetters + reason.size()) << said.err;
+  EXPECT_EQ(said.err.substr(0, named.size()), named);
+  EXPECT_EQ(said.err.substr(named.size() + kLetters), reason);
+  const std::string letters = said.err.substr(named.size(), kLetters);
+  EXPECT_EQ(letters.find_first_not_of("abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789"),
+            std::string::npos) << letters;
   EXPECT_EQ(readFile(file()), text);
   EXPECT_EQ(besides(), "");
 }
@@ -531,10 +538,22 @@ TEST_F(KeptInProcess, GamesSavingAtOnceLoseNothingAndNeverMix) {
     }
     games.push_back(pid);
   }
-  const std::regex whole("# mine\n(game-[0-9]+ = [0-9]\n)*");
+  // Whole: the player's line, then whole lines of the games' keys alone.
+  const auto whole = [](const std::string& text) {
+    const std::string mine = "# mine\n";
+    if (text.rfind(mine, 0) != 0 || text.back() != '\n') return false;
+    std::istringstream lines(text.substr(mine.size()));
+    for (std::string line; std::getline(lines, line);) {
+      const std::size_t equals = line.find(" = ");
+      if (line.rfind("game-", 0) != 0 || equals == std::string::npos || equals + 4 != line.size() ||
+          !std::isdigit(static_cast<unsigned char>(line.back())))
+        return false;
+    }
+    return true;
+  };
   int halves = 0, running = kGames;
   while (running > 0) {
-    if (!std::regex_match(readFile(file()), whole)) ++halves;
+    if (!whole(readFile(file()))) ++halves;
     for (pid_t& pid : games) {
       int status = 0;
       if (pid > 0 && waitpid(pid, &status, WNOHANG) == pid) {
