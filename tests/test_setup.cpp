@@ -159,7 +159,12 @@ constexpr int kMusicRow = 1, kEffectsRow = 2, kDeviceRow = 3;
 
 TEST_F(Setup, KeepsTheVolumeAndFullscreenWithThePlayersOwnLines) {
   const GameRun done = run([&](DesktopSession& s) {
-    ASSERT_TRUE(shows(s, [](const ShowsIndex& p) { return pageIs(p, "what to set") && focusedOn(p, kDisplayRow); }));
+    ASSERT_TRUE(shows(s, [](const ShowsIndex& p) {
+      return textAt(p, "herdTrek setup", kScreenW / 2 - 7 * 8, kSetupTitleY, kSetupTextColour) &&
+             pageIs(p, "what to set") && focusedOn(p, kDisplayRow) &&
+             textAt(p, "arrows or d-pad: move   enter or south: choose   esc or back: go back", 44, kSetupHintY,
+                    kSetupTextColour);
+    }));
     s.type({"Down", "Return", "Down"});
     ASSERT_TRUE(shows(s, [](const ShowsIndex& p) { return pageIs(p, "sound") && focusedOn(p, kMusicRow); }));
     // Fourteen steps of five down from the full volume.

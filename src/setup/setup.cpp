@@ -533,8 +533,7 @@ void draw() {
   if (!setup.message.empty())
     textout_centre(screen, font, setup.message.c_str(), kScreenW / 2, kSetupMessageY,
                    setup.warning ? kSetupWarningColour : kSetupTextColour);
-  textout_centre(screen, font, "arrows or d-pad: move   enter or south: choose   esc or back: go back", kScreenW / 2,
-                 kSetupHintY, kSetupTextColour);
+  textout_centre(screen, font, kSetupHints, kScreenW / 2, kSetupHintY, kSetupTextColour);
 }
 
 // The game, started afresh in this process once the library is down, so

@@ -32,6 +32,7 @@ constexpr int kSetupWarningColour = kColourError;
 
 constexpr const char* kSetupTitle = "herdTrek setup";
 constexpr const char* kSetupMarker = ">";
+constexpr const char* kSetupHints = "arrows or d-pad: move   enter or south: choose   esc or back: go back";
 
 // The y of row `row`, counted from 0.
 constexpr int setupRowY(int row) { return kSetupFirstRowY + row * kSetupRowHeight; }
