@@ -14,19 +14,21 @@ set(HERDTREK_DATA_PATH "${CMAKE_INSTALL_PREFIX}/${HERDTREK_INSTALL_DATADIR}")
 
 string(RANDOM LENGTH 12 scratch_name)
 set(scratch "${HERDTREK_SCRATCH_PARENT}/install-${scratch_name}")
-foreach(file herdtrek allegro.cfg herdtrek.6)
+foreach(file herdtrek herdtrek-setup allegro.cfg herdtrek.6 herdtrek-setup.6)
   configure_file(${HERDTREK_PACKAGING_DIR}/${file}.in ${scratch}/${file} @ONLY)
 endforeach()
 
 # -n keeps the time stamp out, so that the package is the same every build.
-execute_process(COMMAND gzip -9 -n -f ${scratch}/herdtrek.6 RESULT_VARIABLE gzip_status)
-if(NOT gzip_status EQUAL 0)
-  message(FATAL_ERROR "gzip could not compress the manual page")
-endif()
+foreach(page herdtrek.6 herdtrek-setup.6)
+  execute_process(COMMAND gzip -9 -n -f ${scratch}/${page} RESULT_VARIABLE gzip_status)
+  if(NOT gzip_status EQUAL 0)
+    message(FATAL_ERROR "gzip could not compress the manual page ${page}")
+  endif()
+endforeach()
 
 file(INSTALL DESTINATION "${CMAKE_INSTALL_PREFIX}/${HERDTREK_INSTALL_GAMESDIR}" TYPE PROGRAM
-     FILES ${scratch}/herdtrek)
+     FILES ${scratch}/herdtrek ${scratch}/herdtrek-setup)
 file(INSTALL DESTINATION "${HERDTREK_DATA_PATH}" TYPE FILE FILES ${scratch}/allegro.cfg)
 file(INSTALL DESTINATION "${CMAKE_INSTALL_PREFIX}/${HERDTREK_INSTALL_MANDIR}/man6" TYPE FILE
-     FILES ${scratch}/herdtrek.6.gz)
+     FILES ${scratch}/herdtrek.6.gz ${scratch}/herdtrek-setup.6.gz)
 file(REMOVE_RECURSE ${scratch})

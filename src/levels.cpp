@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "globals.h"
+#include "platform/rooms_reached.h"
 #include "platform/waits.h"
 #include "rooms.h"
 
@@ -138,6 +139,7 @@ void levelmission() {
   const RoomRow& room = roomRow(level);
   char text[kMissionTextSize];
   std::snprintf(text, sizeof text, room.mission, room.password);
+  noteRoomReached(level);
   statusbar(text, kBarCentre, kBarEraseAll, kBarTakeKey);
 }
 

@@ -13,6 +13,7 @@
 #include "platform/standard_streams.h"
 #include "platform/startup.h"
 #include "platform/stop_signals.h"
+#include "setup/setup.h"
 
 namespace {
 
@@ -23,10 +24,12 @@ RememberedDisplay chooseDisplay(const CommandLine& line) {
   return {line.displayGiven ? line.fullscreen : kept.fullscreen, scaleGiven ? line.scale : kept.scale};
 }
 
-// The sound as the command line and the kept volumes want it.
+// The sound as the command line and the kept volumes want it. Setup opens
+// the sound even when the player turned it off, to play its samples once it
+// is turned on again.
 SoundWish chooseSound(const CommandLine& line) {
   const SoundLevels kept = keptSoundLevels();
-  return {!line.noSound, !line.noMusic, kept.effects, kept.music};
+  return {!line.noSound && (line.setup || keptSoundOn()), !line.noMusic, kept.effects, kept.music};
 }
 
 }  // namespace
@@ -38,7 +41,8 @@ int main(int argc, char** argv) {
   // A finished game is over once its last word is answered: the credits are no play.
   answerInGameWith([] { return level > 0 && gamecomplete != 1; });
   farewellWith(kFarewell);
-  const CommandLine line = readCommandLine(std::vector<std::string>(argv + 1, argv + argc));
+  const std::vector<std::string> args(argv + 1, argv + argc);
+  const CommandLine line = readCommandLine(args);
   if (line.ends) endRun(line.status);
 
   const RememberedDisplay chosen = chooseDisplay(line);
@@ -51,6 +55,7 @@ int main(int argc, char** argv) {
   if (const auto failure = startPlatform(plan)) endRunRefused(*failure);
   // A choice made on the command line is kept for the next run too.
   if (line.displayGiven || line.scale.how != Scaling::Auto) rememberDisplayChoice(chosen);
+  if (line.setup) runSetup(withoutSetup(args));
   set_volume(startvols, startvolm);
 
   // A sequence whose files failed has said so.

@@ -40,7 +40,7 @@ TEST(CommandLine, HelpListsEveryOptionOnStdout) {
   EXPECT_EQ(run.exitStatus, 0);
   EXPECT_EQ(run.out.rfind("Usage: herdtrek", 0), 0u) << run.out;
   for (const char* option : {"--scale N", "--scale fill", "--fullscreen", "--window", "--nosound",
-                             "--nomusic", "--help", "--version", "Alt+Enter", "F11",
+                             "--nomusic", "--setup", "--help", "--version", "Alt+Enter", "F11",
                              "herdtrek/settings", "volumes"})
     EXPECT_NE(run.out.find(option), std::string::npos) << option;
   EXPECT_EQ(run.err, "");

@@ -42,14 +42,16 @@ std::vector<std::string> usrPaths(const std::string& text) {
   return paths;
 }
 
-// The key=value lines of a desktop entry.
-std::map<std::string, std::string> desktopKeys(const std::string& text) {
+// The key=value lines of one group of a desktop entry ("Desktop Entry", or
+// an action's "Desktop Action Settings").
+std::map<std::string, std::string> desktopKeys(const std::string& text, const std::string& group = "Desktop Entry") {
   std::map<std::string, std::string> keys;
   std::istringstream lines(text);
-  std::string line;
+  std::string line, inGroup;
   while (std::getline(lines, line)) {
+    if (!line.empty() && line[0] == '[') inGroup = line.substr(1, line.find(']') - 1);
     const std::size_t equals = line.find('=');
-    if (equals != std::string::npos) keys[line.substr(0, equals)] = line.substr(equals + 1);
+    if (equals != std::string::npos && inGroup == group) keys[line.substr(0, equals)] = line.substr(equals + 1);
   }
   return keys;
 }
@@ -103,6 +105,16 @@ class InstalledLayout : public ::testing::Test {
         << log;
   }
   std::string read(const std::string& installedPath) const { return readFile(root_ + installedPath); }
+  // A manual page of section 6 as man shows it at 80 columns; it must render
+  // without a warning.
+  std::string renderedManual(const std::string& name) const {
+    const std::string man = "MANWIDTH=80 man --warnings -l '" + root_ + "/usr/share/man/man6/" + name + "'";
+    std::string page, warnings;
+    EXPECT_EQ(runCommand("{ " + man + "; } 2>/dev/null", &page), 0) << name;
+    runCommand("{ " + man + " >/dev/null; } 2>&1", &warnings);
+    EXPECT_EQ(warnings, "") << name;
+    return page;
+  }
   std::string root_;
 };
 
@@ -134,7 +146,7 @@ TEST_F(InstalledLayout, LauncherAndLibrarySettingsNameInstalledPaths) {
     files.insert(f.path);
     folders.insert(std::string(f.path).substr(0, std::string(f.path).rfind('/')));
   }
-  for (const std::string file : {kLauncher, "/usr/share/games/herdtrek/allegro.cfg"}) {
+  for (const std::string file : {kLauncher, kSetupLauncher, "/usr/share/games/herdtrek/allegro.cfg"}) {
     const auto named = usrPaths(read(file));
     for (const auto& path : named)
       EXPECT_TRUE(files.count(path) || folders.count(path)) << file << " names " << path;
@@ -160,6 +172,18 @@ TEST_F(InstalledLayout, DesktopEntryIsValidAndStartsTheLauncherWithTheGamesIcon)
         << size << " icon for Icon=" << keys["Icon"];
 }
 
+// The desktop's menu offers the game's settings beside the game: setup,
+// through its own launcher, which starts the game's with --setup.
+TEST_F(InstalledLayout, DesktopEntrysSettingsActionStartsSetup) {
+  const std::string text = read(kDesktopEntry);
+  EXPECT_EQ(desktopKeys(text)["Actions"], "Settings;") << text;
+  auto action = desktopKeys(text, "Desktop Action Settings");
+  EXPECT_EQ(action["Name"], "Settings");
+  EXPECT_EQ("/usr/games/" + action["Exec"], kSetupLauncher) << text;
+  const std::string launcher = read(kSetupLauncher);
+  EXPECT_NE(launcher.find("'" + std::string(kLauncher) + "' --setup \"$@\""), std::string::npos) << launcher;
+}
+
 // --- The AppStream metainfo --------------------------------------------------
 
 TEST_F(InstalledLayout, MetainfoIsValidAppStream) {
@@ -178,7 +202,7 @@ TEST_F(InstalledLayout, MetainfoNamesTheInstalledGameAndItsOwnScreenshots) {
   EXPECT_EQ("/usr/share/metainfo/" + ids[0] + ".metainfo.xml", kMetainfo);
   EXPECT_EQ(elementTexts(xml, "launchable"), std::vector<std::string>{"herdtrek.desktop"});
   EXPECT_EQ("/usr/share/applications/" + elementTexts(xml, "launchable").at(0), kDesktopEntry);
-  EXPECT_EQ(elementTexts(xml, "binary"), std::vector<std::string>{"herdtrek"});
+  EXPECT_EQ(elementTexts(xml, "binary"), (std::vector<std::string>{"herdtrek", "herdtrek-setup"}));
   EXPECT_EQ(elementTexts(xml, "project_license"), std::vector<std::string>{"GPL-3.0-or-later"});
   // The game is played with the keyboard or a gamepad.
   const auto controls = elementTexts(xml, "control");
@@ -272,12 +296,15 @@ TEST_F(InstalledLayout, ManualPageIsDatedByTheNewestChangelogEntry) {
                         std::string(kGameVersion) + "\" \"Games\"\n");
 }
 
+TEST_F(InstalledLayout, SetupsManualPageRendersCleanlyAndNamesItsPagesAndFiles) {
+  const std::string page = renderedManual("herdtrek-setup.6.gz");
+  for (const char* named : {"herdtrek --setup", "display", "sound", "keys", "pads", "rooms reached", "play",
+                            "herdtrek/settings", "herdtrek/rooms", "herdtrek(6)"})
+    EXPECT_NE(page.find(named), std::string::npos) << "the manual does not mention " << named;
+}
+
 TEST_F(InstalledLayout, ManualPageRendersCleanlyAndNamesEveryDataFile) {
-  const std::string man = "MANWIDTH=80 man --warnings -l '" + root_ + "/usr/share/man/man6/herdtrek.6.gz'";
-  std::string page, warnings;
-  ASSERT_EQ(runCommand("{ " + man + "; } 2>/dev/null", &page), 0);
-  runCommand("{ " + man + " >/dev/null; } 2>&1", &warnings);
-  EXPECT_EQ(warnings, "");
+  const std::string page = renderedManual("herdtrek.6.gz");
   for (const char* section : {"KEYS", "PASSWORDS", "FILES"})
     EXPECT_NE(page.find(std::string("\n") + section + "\n"), std::string::npos) << section;
   for (const InstalledFile& file : kInstalledFiles) {

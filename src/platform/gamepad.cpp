@@ -245,19 +245,29 @@ void pressOn(Pad& pad, Does does) {
   press(does);
 }
 
-// A button or a trigger went down or came up; on its way down it gives its key.
+// A button or a trigger went down or came up; on its way down it gives its
+// key, unless setup watches the pads.
 void buttonMoved(Pad& pad, int button, bool down) {
   bool& held = pad.buttonHeld[button];
   if (held == down) return;
   held = down;
   if (watcher) watcher(pad.name.c_str(), button, down);
-  if (down) pressOn(pad, buttonDoes(button));
+  else if (down) pressOn(pad, buttonDoes(button));
 }
 
 void buttonChanged(const SDL_ControllerButtonEvent& event) {
   Pad* pad = padWithId(event.which);
   if (!pad || event.button >= SDL_CONTROLLER_BUTTON_MAX) return;
   buttonMoved(*pad, event.button, event.state == SDL_PRESSED);
+}
+
+// The d-pad's button that a push of the stick stands for, for a watcher.
+int dpadButtonOf(Does does) {
+  switch (does) {
+    case Does::Left: return SDL_CONTROLLER_BUTTON_DPAD_LEFT;
+    case Does::Right: return SDL_CONTROLLER_BUTTON_DPAD_RIGHT;
+    default: return SDL_CONTROLLER_BUTTON_DPAD_UP;
+  }
 }
 
 void triggerMoved(Pad& pad, const SDL_ControllerAxisEvent& event) {
@@ -273,7 +283,8 @@ void axisMoved(const SDL_ControllerAxisEvent& event) {
     const StickRule& rule = kStickRules[r];
     if (rule.axis != event.axis) continue;
     const bool now = pushed(rule, event.value, pad->directionHeld[r]);
-    if (pressedNow(pad->directionHeld[r], now)) pressOn(*pad, rule.does);
+    if (watcher && now != pad->directionHeld[r]) watcher(pad->name.c_str(), dpadButtonOf(rule.does), now);
+    if (pressedNow(pad->directionHeld[r], now) && !watcher) pressOn(*pad, rule.does);
   }
 }
 
@@ -334,4 +345,20 @@ void pollGamepad() {
   SDL_Event events[kEventsAtOnce];
   for (int got; (got = SDL_PeepEvents(events, kEventsAtOnce, SDL_GETEVENT, kFirstPadEvent, kLastPadEvent)) > 0;)
     for (int i = 0; i < got; i++) handle(events[i]);
+}
+
+std::vector<PadPresent> padsPresent() {
+  std::vector<PadPresent> present;
+  if (!running) return present;
+  for (int device = 0; device < SDL_NumJoysticks(); device++) {
+    const Pad* pad = padWithId(SDL_JoystickGetDeviceInstanceID(device));
+    const char* name = pad ? pad->name.c_str() : SDL_JoystickNameForIndex(device);
+    present.push_back({name ? name : "?", pad != nullptr});
+  }
+  return present;
+}
+
+std::string padMappingPlace() {
+  const std::string path = mappingFilePath();
+  return path.empty() ? kMappingVariable : path;
 }

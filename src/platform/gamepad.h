@@ -25,6 +25,9 @@
 // mapping wins for a pad that both name.
 #pragma once
 
+#include <string>
+#include <vector>
+
 #include "platform/pad_bindings.h"
 
 // After the window opens. Without a pad the game plays on with the keyboard
@@ -46,6 +49,17 @@ void useGamepadBindings(const PadBindings& chosen);
 
 // Every button of every pad, the triggers counted as buttons (pad_bindings.h
 // numbers them), going down or coming up, for a view of what the pads do;
-// nullptr for none. Called from pollGamepad, with the pad's name.
+// nullptr for none. Called from pollGamepad, with the pad's name. While a
+// watch is set the pads give no keys: herdtrek-setup reads them whole, and
+// the left stick's pushes come to it as the d-pad's buttons.
 using PadButtonWatch = void (*)(const char* padName, int button, bool down);
 void watchPadButtons(PadButtonWatch watch);
+
+// Each pad plugged in, by name; a joystick SDL has no mapping for too.
+struct PadPresent {
+  std::string name;
+  bool mapped = false;  // false: it cannot play until a mapping line names it
+};
+std::vector<PadPresent> padsPresent();
+// Where the player's own mapping lines go.
+std::string padMappingPlace();

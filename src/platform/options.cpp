@@ -24,6 +24,8 @@ constexpr const char* kUsage =
     "  --window       play in a window\n"
     "  --nosound      play without any sound\n"
     "  --nomusic      play the sound effects without the music\n"
+    "  --setup        choose the display, the sound, the keys and the pad's\n"
+    "                 buttons, see the rooms reached, then play\n"
     "  --help         show this help and exit\n"
     "  --version      show the version and exit\n"
     "\n"
@@ -32,6 +34,7 @@ constexpr const char* kUsage =
     "(else ~/.config/herdtrek/settings); an option given here wins over it.\n"
     "The music and effects volumes (0 to 100) are kept there too.\n";
 constexpr std::size_t kLargestScaleDigits = 2;
+constexpr const char* kSetupOption = "--setup";
 
 // What a run that ends at once shows, when the whole line is good.
 enum class Shown { Nothing, Help, Version };
@@ -99,6 +102,8 @@ CommandLine readCommandLine(const std::vector<std::string>& args) {
       line.noSound = true;
     } else if (arg == "--nomusic") {
       line.noMusic = true;
+    } else if (arg == kSetupOption) {
+      line.setup = true;
     } else if (arg == "--scale" || arg.rfind("--scale=", 0) == 0) {
       const bool joined = arg != "--scale";
       if (!joined && i + 1 == args.size())
@@ -113,4 +118,11 @@ CommandLine readCommandLine(const std::vector<std::string>& args) {
     }
   }
   return shown == Shown::Nothing ? line : show(shown);
+}
+
+std::vector<std::string> withoutSetup(const std::vector<std::string>& args) {
+  std::vector<std::string> kept;
+  for (const std::string& arg : args)
+    if (arg != kSetupOption) kept.push_back(arg);
+  return kept;
 }

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Copyright 2025-2026 The herdTrek developers
 // The command line: --scale N or fill, --fullscreen, --window, --nosound,
-// --nomusic, --help, --version.
+// --nomusic, --setup, --help, --version.
 #pragma once
 
 #include <string>
@@ -19,6 +19,7 @@ struct CommandLine {
   ScaleChoice scale;  // --scale N or --scale fill; Auto when not given
   bool noSound = false;  // --nosound: no sound at all
   bool noMusic = false;  // --nomusic: the effects without the tunes
+  bool setup = false;    // --setup: herdtrek-setup's pages rather than the game
 };
 
 // Reads the arguments after the program's name. Prints the usage or the
@@ -38,3 +39,6 @@ constexpr const char* kFillWord = "fill";
 
 // The one line for a bad option or value, naming it and --help.
 std::string badUsageLine(const std::string& what);
+
+// The command line without --setup: the game as setup starts it.
+std::vector<std::string> withoutSetup(const std::vector<std::string>& args);

@@ -424,3 +424,10 @@ void rememberDisplayChoice(const RememberedDisplay& choice) {
   keep({{kDisplayKey, choice.fullscreen ? kFullscreenWord : kWindowWord}, {kScaleKey, scaleWord(choice.scale)}},
        {{kMusicKey, level}, {kEffectsKey, level}});
 }
+
+KeptChanges displayAndSoundLines(const RememberedDisplay& choice, const SoundLevels& levels) {
+  return {{kDisplayKey, choice.fullscreen ? kFullscreenWord : kWindowWord},
+          {kScaleKey, scaleWord(choice.scale)},
+          {kMusicKey, std::to_string(levels.music)},
+          {kEffectsKey, std::to_string(levels.effects)}};
+}

@@ -66,3 +66,7 @@ void refuseKeptValue(std::string_view key, const KeptValue& value, std::string_v
 // stderr, naming the file it failed on; the old file stays whole.
 using KeptChanges = std::vector<std::pair<std::string, std::string>>;
 bool keepValues(const KeptChanges& changes);
+
+// The settings lines that keep a display choice and the volumes, for a save
+// of many settings at once (herdtrek-setup's).
+KeptChanges displayAndSoundLines(const RememberedDisplay& choice, const SoundLevels& levels);

@@ -15,6 +15,9 @@ namespace {
 
 constexpr int kFullVolumePercent = 100;
 constexpr int kLeaveAsItIs = -1;  // set_volume's word for "this one stays"
+constexpr const char* kSoundKey = "sound";
+constexpr const char* kOnWord = "on";
+constexpr const char* kOffWord = "off";
 
 SoundWish wished;
 bool muted = false;
@@ -104,3 +107,24 @@ void toggleSound() {
 void whenSoundTurns(SoundTurned listener) { soundTurned = listener; }
 
 bool soundIsOn() { return !muted; }
+
+bool keptSoundOn() {
+  const auto kept = keptValue(kSoundKey);
+  if (!kept || kept->text == kOnWord) return true;
+  if (kept->text == kOffWord) return false;
+  refuseKeptValue(kSoundKey, *kept, "is neither on nor off; using on");
+  return true;
+}
+
+KeptChanges soundSwitchLines(bool on) { return {{kSoundKey, on ? kOnWord : kOffWord}}; }
+
+void changeSoundLevels(const SoundLevels& levels) {
+  wished.musicVolume = levels.music;
+  wished.effectsVolume = levels.effects;
+  applyVolumes();
+}
+
+std::string soundDeviceName() {
+  if (!digi_driver || digi_driver->id == DIGI_NONE) return "";
+  return digi_driver->ascii_name ? digi_driver->ascii_name : "";
+}

@@ -7,6 +7,8 @@
 
 #include <string>
 
+#include "platform/settings.h"
+
 struct SoundWish {
   bool effects = true;  // --nosound turns off both
   bool music = true;    // --nomusic
@@ -27,3 +29,14 @@ bool soundIsOn();
 // the window, whose title shows that the sound is off.
 using SoundTurned = void (*)(bool on);
 void whenSoundTurns(SoundTurned listener);
+
+// The player's "sound = off" in the settings file: no sound at all, as
+// --nosound; a missing or refused line means on.
+bool keptSoundOn();
+KeptChanges soundSwitchLines(bool on);
+
+// herdtrek-setup: the volumes changed while it runs, so that a sample plays
+// at the level being chosen.
+void changeSoundLevels(const SoundLevels& levels);
+// The digital sound device the library found; "" for none.
+std::string soundDeviceName();

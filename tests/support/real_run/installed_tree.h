@@ -15,6 +15,7 @@ struct InstalledFile {
 // Every file that installing the game lays out, and nothing else.
 constexpr InstalledFile kInstalledFiles[] = {
     {"/usr/games/herdtrek", true},
+    {"/usr/games/herdtrek-setup", true},  // herdtrek --setup
     {"/usr/lib/games/herdtrek/herdtrek", true},
     {"/usr/share/games/herdtrek/game.dat", false},
     {"/usr/share/games/herdtrek/music.dat", false},
@@ -29,9 +30,11 @@ constexpr InstalledFile kInstalledFiles[] = {
     {"/usr/share/icons/hicolor/64x64/apps/herdtrek.png", false},
     {"/usr/share/icons/hicolor/128x128/apps/herdtrek.png", false},
     {"/usr/share/man/man6/herdtrek.6.gz", false},
+    {"/usr/share/man/man6/herdtrek-setup.6.gz", false},
 };
 
 constexpr const char* kLauncher = "/usr/games/herdtrek";
+constexpr const char* kSetupLauncher = "/usr/games/herdtrek-setup";
 constexpr const char* kDataDir = "/usr/share/games/herdtrek/";
 constexpr const char* kDesktopEntry = "/usr/share/applications/herdtrek.desktop";
 
