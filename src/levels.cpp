@@ -17,8 +17,6 @@ constexpr int kGoalVols = 255;
 constexpr int kGoalVolm = 200;
 constexpr int kGoalSoundMs = 900;
 constexpr int kVictoryStandsMs = 1500;
-// Longer than any mission text with its password filled in.
-constexpr int kMissionTextSize = 80;
 
 // ---------------------------------------------------------------------------
 // Zooms: 50 frames, each a little smaller than the last

@@ -20,11 +20,14 @@ struct RoomRow {
   int gravityh;  // jump: length, 10 x gravityh steps up and as many down
   MIDI* const* tune;  // a tune of the room's own, started before it is drawn
   const char* password;  // starts a game in this room
-  const char* mission;   // the mission text; %s stands for the password
+  const char* mission;   // the mission text; %s stands for the password, within kMissionTextSize
   SAMPLE* const* completionSound;
   const char* completionText;
   Shown shown;
 };
+
+// Longer than any mission text with its password filled in.
+constexpr int kMissionTextSize = 80;
 
 constexpr const char* kVictoryText = "victory!";
 

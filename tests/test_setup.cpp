@@ -506,9 +506,13 @@ TEST_F(Setup, ScaleShownOnTheSpot) {
 // Rooms reached
 // ---------------------------------------------------------------------------
 
-// A game started by room 3's password shows room 3's mission, and setup then
-// lists it with its password.
-TEST_F(Setup, ListsTheRoomAGameReached) {
+constexpr const char* kMission1 = "mission1 (barnyard) - enter the gate to the c-dimension";
+constexpr const char* kMission2 = "mission2 (silo7272) - board the raft";
+constexpr const char* kMission4 = "mission4 (buzzbuzz) - enter the portal of the hellcow";
+
+// A game started by room 3's password shows room 3's mission; setup then
+// lists rooms 1 to 3 with their passwords, and room 3's starts room 3.
+TEST_F(Setup, ListsTheRoomsUpToTheOneAGameReached) {
   DesktopLaunch game;
   game.folder = folder_;
   const std::string mission3 = "mission3 (haybales) - get to the tower";
@@ -522,7 +526,18 @@ TEST_F(Setup, ListsTheRoomAGameReached) {
   run([&](DesktopSession& s) {
     ASSERT_TRUE(shows(s, [](const ShowsIndex& p) { return pageIs(p, "what to set"); }));
     s.type(opening(kRoomsRow));
-    EXPECT_TRUE(shows(s, [&](const ShowsIndex& p) { return pageIs(p, "rooms reached") && rowShows(p, 0, mission3); }));
+    EXPECT_TRUE(shows(s, [&](const ShowsIndex& p) {
+      return pageIs(p, "rooms reached") && rowShows(p, 0, kMission1) && rowShows(p, 1, kMission2) &&
+             rowShows(p, 2, mission3) && !rowShows(p, 3, kMission4);
+    }));
+  });
+  DesktopLaunch again;
+  again.folder = folder_;
+  runOnDesktop(again, [&](DesktopSession& s) {
+    ASSERT_TRUE(s.reachTitle());
+    ASSERT_TRUE(typePassword(s.display(), s.window(), "haybales"));
+    EXPECT_TRUE(s.waitForBar(mission3.c_str())) << "the listed password did not start room 3";
+    while (!s.ended()) typeQuitKeys(s.display(), s.window());
   });
 }
 

@@ -191,10 +191,8 @@ void sayUnmapped(int device) {
   char guid[kGuidChars];
   SDL_JoystickGetGUIDString(SDL_JoystickGetDeviceGUID(device), guid, sizeof guid);
   const char* name = SDL_JoystickNameForIndex(device);
-  const std::string path = padMappingFilePath();
   say(std::string("the joystick \"") + (name ? name : "?") + "\" (" + guid +
-      ") has no gamepad mapping; a line for it in " + (path.empty() ? kMappingVariable : path) +
-      " lets it play");
+      ") has no gamepad mapping; a line for it in " + padMappingPlace() + " lets it play");
 }
 
 void openPad(int device) {
@@ -359,6 +357,6 @@ std::vector<PadPresent> padsPresent() {
 }
 
 std::string padMappingPlace() {
-  const std::string path = mappingFilePath();
+  const std::string path = padMappingFilePath();
   return path.empty() ? kMappingVariable : path;
 }

@@ -28,7 +28,6 @@ namespace {
 
 // A tune's sample plays on for a bar after the last change of its volume.
 constexpr int kTuneSampleRetraces = 120;
-constexpr std::size_t kMissionTextSize = 80;
 constexpr const char* kThisProgram = "/proc/self/exe";
 
 enum class Input { None, Up, Down, Left, Right, Choose, Back, Yes, No };
@@ -372,9 +371,13 @@ std::vector<Row> padRows() {
 }
 
 std::vector<Row> roomRows() {
+  // A room is reached through every room before it, or by its password,
+  // which is further than the rooms before it: all of those are listed too.
+  int furthest = 0;
+  for (int room : roomsReached())
+    if (room >= 1 && room <= kRooms) furthest = std::max(furthest, room);
   std::vector<Row> rows;
-  for (int room : roomsReached()) {
-    if (room < 1 || room > kRooms) continue;
+  for (int room = 1; room <= furthest; room++) {
     const RoomRow& row = roomRow(room);
     char text[kMissionTextSize];
     std::snprintf(text, sizeof text, row.mission, row.password);
