@@ -275,6 +275,14 @@ TEST_F(DebianPackage, DeclaresAGameForThisMachineWithItsDataForEveryMachine) {
     EXPECT_EQ(controlField(deb, "Section"), "games");
     EXPECT_NE(controlField(deb, "Description").find("keyboard or a gamepad"), std::string::npos);
   }
+  // The instruments are made from the SoundFont installed for the build:
+  // the data names that very version, so that its source is kept with it.
+  std::string soundFont;
+  runCommand("dpkg-query -W -f='${Version}' fluid-soundfont-gm", &soundFont);
+  ASSERT_FALSE(trimmed(soundFont).empty()) << "fluid-soundfont-gm is not installed here";
+  EXPECT_EQ(controlField(built().debs.at(kDataPackage), "Built-Using"),
+            "fluid-soundfont-gm (= " + trimmed(soundFont) + ")");
+  EXPECT_EQ(controlField(built().debs.at(kProgramPackage), "Built-Using"), "");
   // The program runs only with the data of its own version.
   const std::string depends = controlField(built().debs.at(kProgramPackage), "Depends");
   for (const std::string& library :
@@ -331,11 +339,16 @@ class MachineWideLock {
   int fd_;
 };
 
-// dpkg's record of a package: "" when it has none at all.
+// dpkg's record of a package: "" when it has none, or only the record of
+// one that is not installed (a failed install leaves that behind).
 std::string packageStatus(const std::string& package) {
   std::string status;
   runCommand("dpkg-query -W -f='${Status}' " + package + " 2>/dev/null || true", &status);
-  return trimmed(status);
+  status = trimmed(status);
+  const std::string notInstalled = " not-installed";
+  const bool absent = status.size() >= notInstalled.size() &&
+                      status.compare(status.size() - notInstalled.size(), notInstalled.size(), notInstalled) == 0;
+  return absent ? "" : status;
 }
 
 bool exists(const std::string& path) {
@@ -389,7 +402,8 @@ class PurgedAtEnd {
  public:
   explicit PurgedAtEnd(std::string root) : root_(std::move(root)) {}
   ~PurgedAtEnd() {
-    runCommand(root_ + "env DEBIAN_FRONTEND=noninteractive apt-get purge -y herdtrek herdtrek-data >/dev/null 2>&1");
+    runCommand(root_ + "env DEBIAN_FRONTEND=noninteractive apt-get purge -y herdtrek herdtrek-data >/dev/null 2>&1; " +
+               root_ + "dpkg --purge herdtrek herdtrek-data >/dev/null 2>&1");
   }
   PurgedAtEnd(const PurgedAtEnd&) = delete;
   PurgedAtEnd& operator=(const PurgedAtEnd&) = delete;
