@@ -17,6 +17,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cstdlib>
 #include <map>
 #include <memory>
@@ -231,6 +232,18 @@ TEST_F(DebianPackage, BuildTimeTestsRunAndPassUnlessNocheckIsAsked) {
   EXPECT_NE(built().log.find("ReproduciblePacking."), std::string::npos) << "the packer's tests did not run";
   for (const char* trace : {"Test #", "tests passed", "Built target test_"})
     EXPECT_EQ(other().log.find(trace), std::string::npos) << trace << " in the nocheck build:\n" << other().log;
+}
+
+// Nothing in the package build warns: not the compiler with the
+// distribution's flags, not CMake, not debhelper or dpkg.
+TEST_F(DebianPackage, BuildsWithoutAWarning) {
+  std::istringstream lines(built().log);
+  for (std::string line; std::getline(lines, line);) {
+    std::string lower = line;
+    for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    EXPECT_TRUE(lower.find("warning:") == std::string::npos && lower.find("cmake warning") == std::string::npos)
+        << line;
+  }
 }
 
 // --- Music that cannot go missing ----------------------------------------------
