@@ -479,6 +479,8 @@ double addCpuRows(const std::string& what, const View& view, const std::vector<L
                      wakes.value <= kMaxWakeUpsPerSecond});
   const Middle server = middleOf(runs, [](const LoopRun& r) { return r.xServerPercent; });
   figures.push_back({at + ", the X server's share beside it (% of a core)", server.value, "-", true});
+  const Middle floorCpu = middleOf(runs, [](const LoopRun& r) { return r.floorPercent; });
+  figures.push_back({at + ", the floor program's own share (% of a core)", floorCpu.value, "-", true});
   const Middle floorWakes = middleOf(runs, [](const LoopRun& r) { return r.floorWakeUpsPerSecond; });
   figures.push_back({at + ", the floor program's wake-ups a second", floorWakes.value, "-", true});
   return cpu.value;

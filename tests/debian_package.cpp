@@ -16,12 +16,15 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cctype>
 #include <cstdlib>
 #include <map>
 #include <memory>
 #include <set>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "support/in_process/harness.h"
@@ -32,6 +35,18 @@ namespace {
 bool askedFor() {
   const char* value = std::getenv("HERDTREK_TEST_HOST_PACKAGE");
   return value && *value && std::string(value) != "0";
+}
+
+// The shell's word for a command it could not start at all.
+constexpr int kCannotExecute = 126, kNotFound = 127;
+
+// What a failed command's status says about the tool itself: a test that
+// needs a tool says so when the tool could not run, rather than blaming
+// what the tool was to check.
+std::string toolTrouble(int status, const std::string& tool) {
+  if (status == kNotFound || status == kCannotExecute)
+    return tool + " could not run here (status " + std::to_string(status) + "): is it installed?\n";
+  return "";
 }
 
 std::string trimmed(std::string text) {
@@ -183,7 +198,7 @@ TEST_F(DebianPackage, LintianFindsNothingOnTheChangesTheSourceOrTheBinaryPackage
   const int status = runCommand("lintian --pedantic -I --tag-display-limit 0 --fail-on error,warning,info,pedantic '" +
                                     built().changes + "' '" + built().dsc + "'" + built().debList(),
                                 &report);
-  EXPECT_EQ(status, 0) << report;
+  EXPECT_EQ(status, 0) << toolTrouble(status, "lintian") << report;
   std::istringstream lines(report);
   for (std::string line; std::getline(lines, line);)
     EXPECT_FALSE(line.size() > 2 && line[1] == ':' && std::string("EWIPX").find(line[0]) != std::string::npos)
@@ -219,6 +234,18 @@ TEST_F(DebianPackage, BuildTimeTestsRunAndPassUnlessNocheckIsAsked) {
     EXPECT_EQ(other().log.find(trace), std::string::npos) << trace << " in the nocheck build:\n" << other().log;
 }
 
+// Nothing in the package build warns: not the compiler with the
+// distribution's flags, not CMake, not debhelper or dpkg.
+TEST_F(DebianPackage, BuildsWithoutAWarning) {
+  std::istringstream lines(built().log);
+  for (std::string line; std::getline(lines, line);) {
+    std::string lower = line;
+    for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    EXPECT_TRUE(lower.find("warning:") == std::string::npos && lower.find("cmake warning") == std::string::npos)
+        << line;
+  }
+}
+
 // --- Music that cannot go missing ----------------------------------------------
 
 // With the SoundFont hidden from the build (a mount namespace of its own lays
@@ -232,8 +259,15 @@ TEST_F(DebianPackage, WithoutTheSoundFontThePackageBuildFailsNamingIt) {
   ASSERT_FALSE(source.empty()) << log;
   const std::string root = geteuid() == 0 ? "" : "sudo -n ";
   const BuildSettings binary = {"", kMainBuild.environment, kMainBuild.umask, "nocheck", "-b"};
+  // Said only once the empty folder lies over the SoundFont's, so that a
+  // build that never started for want of unshare or mount fails as that.
+  const std::string hidden = "the SoundFont folder is hidden from this build";
   const int status = buildPackage(source, binary, &log,
-                                  root + "unshare -m sh -c 'mount -t tmpfs none " + folder + " && exec \"$0\" \"$@\"'");
+                                  root + "unshare -m sh -c 'mount -t tmpfs none " + folder + " && echo \"" + hidden +
+                                      "\" && exec \"$0\" \"$@\"'");
+  ASSERT_NE(log.find(hidden), std::string::npos)
+      << "unshare could not hide " << folder << " (status " << status << "), so the build never ran without it:\n"
+      << log;
   EXPECT_NE(status, 0) << log;
   bool named = false;
   std::istringstream lines(log);
@@ -254,6 +288,14 @@ TEST_F(DebianPackage, DeclaresAGameForThisMachineWithItsDataForEveryMachine) {
     EXPECT_EQ(controlField(deb, "Section"), "games");
     EXPECT_NE(controlField(deb, "Description").find("keyboard or a gamepad"), std::string::npos);
   }
+  // The instruments are made from the SoundFont installed for the build:
+  // the data names that very version, so that its source is kept with it.
+  std::string soundFont;
+  runCommand("dpkg-query -W -f='${Version}' fluid-soundfont-gm", &soundFont);
+  ASSERT_FALSE(trimmed(soundFont).empty()) << "fluid-soundfont-gm is not installed here";
+  EXPECT_EQ(controlField(built().debs.at(kDataPackage), "Built-Using"),
+            "fluid-soundfont-gm (= " + trimmed(soundFont) + ")");
+  EXPECT_EQ(controlField(built().debs.at(kProgramPackage), "Built-Using"), "");
   // The program runs only with the data of its own version.
   const std::string depends = controlField(built().debs.at(kProgramPackage), "Depends");
   for (const std::string& library :
@@ -310,11 +352,16 @@ class MachineWideLock {
   int fd_;
 };
 
-// dpkg's record of a package: "" when it has none at all.
+// dpkg's record of a package: "" when it has none, or only the record of
+// one that is not installed (a failed install leaves that behind).
 std::string packageStatus(const std::string& package) {
   std::string status;
   runCommand("dpkg-query -W -f='${Status}' " + package + " 2>/dev/null || true", &status);
-  return trimmed(status);
+  status = trimmed(status);
+  const std::string notInstalled = " not-installed";
+  const bool absent = status.size() >= notInstalled.size() &&
+                      status.compare(status.size() - notInstalled.size(), notInstalled.size(), notInstalled) == 0;
+  return absent ? "" : status;
 }
 
 bool exists(const std::string& path) {
@@ -338,6 +385,45 @@ std::map<std::string, std::set<std::string>> foldersOfThePackage() {
   }
   return folders;
 }
+
+using FolderMap = std::map<std::string, std::set<std::string>>;
+
+// Every name that one map holds and the other does not, each on a line of
+// its own below its folder: what an install or purge added or took away.
+std::string folderChanges(const FolderMap& before, const FolderMap& after) {
+  std::string changes;
+  auto names = [](const FolderMap& map, const std::string& folder) {
+    const auto found = map.find(folder);
+    return found == map.end() ? std::set<std::string>{} : found->second;
+  };
+  std::set<std::string> folders;
+  for (const auto* map : {&before, &after})
+    for (const auto& [folder, list] : *map) folders.insert(folder);
+  for (const auto& folder : folders) {
+    const auto was = names(before, folder), is = names(after, folder);
+    for (const auto& name : is)
+      if (!was.count(name)) changes += "  added:   " + folder + "/" + name + "\n";
+    for (const auto& name : was)
+      if (!is.count(name)) changes += "  removed: " + folder + "/" + name + "\n";
+  }
+  return changes;
+}
+
+// Purges the game at the end of a test however the test ends, so that a
+// failure in the middle leaves nothing installed for the tests after it.
+class PurgedAtEnd {
+ public:
+  explicit PurgedAtEnd(std::string root) : root_(std::move(root)) {}
+  ~PurgedAtEnd() {
+    runCommand(root_ + "env DEBIAN_FRONTEND=noninteractive apt-get purge -y herdtrek herdtrek-data >/dev/null 2>&1; " +
+               root_ + "dpkg --purge herdtrek herdtrek-data >/dev/null 2>&1");
+  }
+  PurgedAtEnd(const PurgedAtEnd&) = delete;
+  PurgedAtEnd& operator=(const PurgedAtEnd&) = delete;
+
+ private:
+  std::string root_;
+};
 
 // The names of the tests that debian/tests/control lists.
 std::vector<std::string> autopkgtestNames(const std::string& source) {
@@ -370,10 +456,11 @@ TEST_F(DebianPackage, InstalledWithAptPassesItsAutopkgtestAndIsPurgedWithoutATra
   const auto before = foldersOfThePackage();
   const std::string summary = makeTempDir() + "/summary";
   std::string log;
+  PurgedAtEnd purged(root);
   const int status = runCommand(root + "autopkgtest --no-built-binaries --summary-file '" + summary + "'" +
                                     built().debList() + " '" + built().source + "/' -- null",
                                 &log);
-  EXPECT_EQ(status, 0) << log;
+  EXPECT_EQ(status, 0) << toolTrouble(status, "autopkgtest") << log;
   const std::string results = readFile(summary);
   for (const auto& name : names) {
     std::istringstream lines(results);
@@ -395,7 +482,88 @@ TEST_F(DebianPackage, InstalledWithAptPassesItsAutopkgtestAndIsPurgedWithoutATra
   EXPECT_EQ(packageStatus(kProgramPackage), "");
   EXPECT_EQ(packageStatus(kDataPackage), "");
   for (const auto& path : packagedPaths()) EXPECT_FALSE(exists(path)) << path << " was left behind";
-  EXPECT_EQ(foldersOfThePackage(), before);
+  const std::string changes = folderChanges(before, foldersOfThePackage());
+  EXPECT_TRUE(changes.empty()) << "the install and purge changed the game's folders:\n" << changes;
+}
+
+// --- The upgrade from the package that CPack made ------------------------------
+
+// The last commit whose build made its package with CPack: one package named
+// herdtrek, version 2.1-1, holding the game and its data, some players'
+// machines have it still.
+const char* const kCPackCommit = "f4bb9ccbe33c1416cfcc26353b312940166fcafb";
+const std::string kCPackVersion = "2.1-1";
+
+// That commit's package, made as it was then: its game, resource files and
+// patch set built, then cpack. "" when it could not be made; `log` says why.
+std::string cpackPackage(std::string* log) {
+  const std::string folder = makeTempDir();
+  const std::string jobs = std::to_string(sysconf(_SC_NPROCESSORS_ONLN));
+  const int status = runCommand(
+      "cd '" + folder + "' && mkdir source && git -C '" + HERDTREK_SOURCE_DIR + "' archive " + kCPackCommit +
+          " | tar -xf - -C source && cmake -S source -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null && "
+          "cmake --build build -j" + jobs + " --target herdtrek resources patches >/dev/null && "
+          "cd build && cpack -G DEB 2>&1",
+      log);
+  const std::string deb = folder + "/build/package/herdtrek_" + kCPackVersion + "_" + architecture() + ".deb";
+  return status == 0 && access(deb.c_str(), R_OK) == 0 ? deb : "";
+}
+
+std::set<std::string> filesInDeb(const std::string& deb) {
+  std::string listing;
+  runCommand("dpkg-deb --fsys-tarfile '" + deb + "' | tar -t", &listing);
+  std::set<std::string> files;
+  std::istringstream lines(listing);
+  for (std::string line; std::getline(lines, line);)
+    if (!line.empty() && line.back() != '/') files.insert(line.substr(line.find('/')));
+  return files;
+}
+
+std::string installedVersion(const std::string& package) {
+  std::string version;
+  runCommand("dpkg-query -W -f='${Version}' " + package + " 2>/dev/null", &version);
+  return trimmed(version);
+}
+
+// A player with the CPack package installs this one with apt: it is an
+// upgrade, herdtrek-data takes over the data files the old package held,
+// nothing of the old package is left, and the purge then leaves no trace.
+TEST_F(DebianPackage, UpgradesThePackageThatCPackMadeAndIsPurgedWithoutATrace) {
+  const std::string root = geteuid() == 0 ? "" : "sudo -n ";
+  std::string log;
+  const std::string old = cpackPackage(&log);
+  ASSERT_FALSE(old.empty()) << "could not make commit " << kCPackCommit << "'s package with CPack"
+                            << " (this test needs the repository's history):\n" << log;
+  ASSERT_EQ(controlField(old, "Version"), kCPackVersion);
+
+  MachineWideLock lock;
+  for (const auto& package : {kProgramPackage, kDataPackage})
+    ASSERT_EQ(packageStatus(package), "")
+        << package << " is already known to dpkg here; this test would replace and remove it";
+  const auto before = foldersOfThePackage();
+  PurgedAtEnd purged(root);
+  const std::string apt = root + "env DEBIAN_FRONTEND=noninteractive apt-get install -y ";
+  ASSERT_EQ(runCommand(apt + "'" + old + "' 2>&1", &log), 0) << "the CPack package would not install:\n" << log;
+  ASSERT_EQ(installedVersion(kProgramPackage), kCPackVersion);
+
+  const int status = runCommand(apt + built().debList() + " 2>&1", &log);
+  EXPECT_EQ(status, 0) << toolTrouble(status, "apt-get") << log;
+  EXPECT_EQ(log.find("downgrad"), std::string::npos) << "apt took this version for an older one:\n" << log;
+  for (const auto& package : {kProgramPackage, kDataPackage}) {
+    EXPECT_EQ(packageStatus(package), "install ok installed") << package << ":\n" << log;
+    EXPECT_EQ(installedVersion(package), changelogVersion()) << package;
+  }
+  for (const auto& path : packagedPaths()) EXPECT_TRUE(exists(path)) << path << " is missing after the upgrade";
+  const auto packaged = packagedPaths();
+  for (const auto& path : filesInDeb(old)) {
+    if (std::find(packaged.begin(), packaged.end(), path) != packaged.end()) continue;
+    EXPECT_FALSE(exists(path)) << path << " of the CPack package was left behind";
+  }
+
+  EXPECT_EQ(runCommand(root + "env DEBIAN_FRONTEND=noninteractive apt-get purge -y herdtrek herdtrek-data", &log), 0)
+      << log;
+  const std::string changes = folderChanges(before, foldersOfThePackage());
+  EXPECT_TRUE(changes.empty()) << "the upgrade and purge changed the game's folders:\n" << changes;
 }
 
 }  // namespace

@@ -225,13 +225,18 @@ TEST_F(InstalledLayout, MetainfoNamesTheInstalledGameAndItsOwnScreenshots) {
   }
 }
 
-// The build's version (the title screen's, --version's) is the package's.
-TEST(Version, TheGameAndItsPackageSayTheSame) {
-  EXPECT_EQ(changelogVersion(), kGameVersion);
+// The package's version is the game's (the title screen's, --version's),
+// with "+N" after it where only the packaging changed.
+std::string gameVersionOfPackage(const std::string& packageVersion) {
+  return packageVersion.substr(0, packageVersion.find('+'));
 }
 
-TEST_F(InstalledLayout, MetainfoNewestReleaseIsThePackagesVersion) {
-  const std::string version = changelogVersion();
+TEST(Version, TheGameAndItsPackageSayTheSame) {
+  EXPECT_EQ(gameVersionOfPackage(changelogVersion()), kGameVersion);
+}
+
+TEST_F(InstalledLayout, MetainfoNewestReleaseIsTheGamesVersion) {
+  const std::string version = gameVersionOfPackage(changelogVersion());
   ASSERT_FALSE(version.empty());
   EXPECT_EQ(attribute(read(kMetainfo), "release", "version"), version);
 }

@@ -210,7 +210,9 @@ TEST(ReproduciblePatches, TwoGrabsOfTheSameTunesGiveTheSameBytes) {
 // gives one), written the same in every zone and locale.
 TEST(ReproduciblePatches, TheIndexIsDatedByTheReleaseOrBySourceDateEpoch) {
   const std::string root = makeTempDir();
-  const Grab released = grabIn(root, kSecond);
+  // Without the package build's own SOURCE_DATE_EPOCH, which is the newest
+  // changelog entry's and no release date of this test's.
+  const Grab released = grabIn(root, kSecond, "env -u SOURCE_DATE_EPOCH");
   ASSERT_EQ(released.status, 0) << released.said;
   EXPECT_NE(patchIndex(released).find("\n# Date: Fri Dec 18 20:00:00 2026\n"), std::string::npos)
       << patchIndex(released).substr(0, 200);

@@ -7,6 +7,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <thread>
@@ -44,7 +45,8 @@ std::string makeTempDir() {
   static std::vector<std::string> made;
   if (made.empty()) {
     std::atexit([] {
-      for (const auto& d : made) std::system(("rm -rf '" + d + "'").c_str());
+      std::error_code ignored;  // a folder a test removed itself is no fault at exit
+      for (const auto& d : made) std::filesystem::remove_all(d, ignored);
     });
   }
   made.push_back(dir);
