@@ -2,10 +2,12 @@
 // Copyright 2025-2026 The herdTrek developers
 // The rooms reached, kept in the settings folder's file "rooms": each room
 // once, in order, whatever the file held before, and never half a file.
+#include <dirent.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
@@ -26,6 +28,16 @@ class RoomsReached : public ::testing::Test {
   }
   std::string folder() const { return home_ + "/.config/herdtrek"; }
   std::string file() const { return folder() + "/rooms"; }
+  std::vector<std::string> folderEntries() const {
+    std::vector<std::string> names;
+    if (DIR* dir = opendir(folder().c_str())) {
+      while (const dirent* entry = readdir(dir))
+        if (entry->d_name[0] != '.') names.push_back(entry->d_name);
+      closedir(dir);
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+  }
   void write(const std::string& text) {
     mkdir((home_ + "/.config").c_str(), 0755);
     mkdir(folder().c_str(), 0755);
@@ -40,7 +52,34 @@ TEST_F(RoomsReached, EachRoomOnceInOrderWhateverOrderTheyCameIn) {
   for (int room : {3, 1, 3, 2, 1}) noteRoomReached(room);
   EXPECT_EQ(roomsReached(), (std::vector<int>{1, 2, 3}));
   EXPECT_EQ(readFile(file()), "1\n2\n3\n");
-  EXPECT_NE(access((file() + ".new").c_str(), F_OK), 0) << "the temporary is left behind";
+  EXPECT_EQ(folderEntries(), std::vector<std::string>{"rooms"}) << "a temporary is left behind";
+}
+
+// A temporary a crashed game left, read-only or a folder, takes no name a
+// later game needs, and a link at the file's place keeps its target's list.
+TEST_F(RoomsReached, WhatACrashOrThePlayerLeftBesideItDoesNotStopTheList) {
+  write("1\n");
+  mkdir((folder() + "/rooms.new").c_str(), 0755);
+  std::ofstream(folder() + "/rooms.tmp") << "9\n";
+  chmod((folder() + "/rooms.tmp").c_str(), 0444);
+  testing::internal::CaptureStderr();
+  noteRoomReached(2);
+  EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+  EXPECT_EQ(readFile(file()), "1\n2\n");
+  EXPECT_EQ(folderEntries(), (std::vector<std::string>{"rooms", "rooms.new", "rooms.tmp"}));
+}
+
+TEST_F(RoomsReached, ALinkedListIsKeptWhereTheLinkLeads) {
+  write("");
+  const std::string elsewhere = home_ + "/my-rooms";
+  std::ofstream(elsewhere) << "1\n";
+  unlink(file().c_str());
+  ASSERT_EQ(symlink(elsewhere.c_str(), file().c_str()), 0);
+  noteRoomReached(4);
+  struct stat about {};
+  ASSERT_EQ(lstat(file().c_str(), &about), 0);
+  EXPECT_TRUE(S_ISLNK(about.st_mode)) << "the link was replaced by a file";
+  EXPECT_EQ(readFile(elsewhere), "1\n4\n");
 }
 
 TEST_F(RoomsReached, LinesThatAreNoRoomArePassedOverAndTheRestKept) {

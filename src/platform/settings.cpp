@@ -16,6 +16,7 @@
 #include <random>
 #include <set>
 #include <thread>
+#include <utility>
 
 #include "platform/options.h"
 #include "platform/picture.h"
@@ -347,9 +348,11 @@ std::optional<SaveFailure> replaceWith(const std::string& target, const std::str
   return std::nullopt;
 }
 
-// `changes` kept, and `fillIns` for the keys the file does not have.
-std::optional<SaveFailure> save(const std::string& path, const KeptChanges& changes,
-                                const KeptChanges& fillIns) {
+// The file at `path` (its links followed) replaced, under the folder's lock,
+// by the text `change` makes of the old one, which it may refuse to make.
+// Left as it is when the text comes out the same.
+template <typename Change>
+std::optional<SaveFailure> replaceLocked(const std::string& path, Change change) {
   if (!makeFolders(folderOf(path))) return SaveFailure{path, std::strerror(errno)};
   std::string target = path;
   if (auto failure = followLinks(target)) return failure;
@@ -357,18 +360,36 @@ std::optional<SaveFailure> save(const std::string& path, const KeptChanges& chan
   const FileText old = readSettingsFile(target, O_NOFOLLOW);
   if (old.trouble != Trouble::None && old.trouble != Trouble::Missing)
     return SaveFailure{target, toldOnKeeping(old)};
-  SettingsDocument document = readSettingsDocument(old.text);
-  KeptChanges all = changes;
-  for (const auto& fillIn : fillIns)
-    if (!findValue(document, fillIn.first)) all.push_back(fillIn);
-  changeValues(document, all);
-  const std::string text = settingsDocumentText(document);
+  std::string text;
+  if (auto failure = change(old.text, target, text)) return failure;
   if (old.trouble == Trouble::None && text == old.text) return std::nullopt;
-  if (text.size() > static_cast<std::size_t>(kLargestSettingsFile))
-    return SaveFailure{target, "it would grow larger than " + largestSize()};
   if (auto failure = replaceWith(target, text, old)) return failure;
   lock.sync();
   return std::nullopt;
+}
+
+// `changes` kept, and `fillIns` for the keys the file does not have.
+std::optional<SaveFailure> save(const std::string& path, const KeptChanges& changes,
+                                const KeptChanges& fillIns) {
+  return replaceLocked(path, [&](const std::string& oldText, const std::string& target,
+                                 std::string& text) -> std::optional<SaveFailure> {
+    SettingsDocument document = readSettingsDocument(oldText);
+    KeptChanges all = changes;
+    for (const auto& fillIn : fillIns)
+      if (!findValue(document, fillIn.first)) all.push_back(fillIn);
+    changeValues(document, all);
+    text = settingsDocumentText(document);
+    if (text.size() > static_cast<std::size_t>(kLargestSettingsFile))
+      return SaveFailure{target, "it would grow larger than " + largestSize()};
+    return std::nullopt;
+  });
+}
+
+std::optional<SaveFailure> replaceWhole(const std::string& path, const std::string& whole) {
+  return replaceLocked(path, [&](const std::string&, const std::string&, std::string& text) {
+    text = whole;
+    return std::optional<SaveFailure>{};
+  });
 }
 
 bool keep(const KeptChanges& changes, const KeptChanges& fillIns) {
@@ -388,6 +409,20 @@ std::string settingsFolder() {
   const char* home = std::getenv("HOME");
   if (home && *home) return std::string(home) + "/.config/herdtrek";
   return "";
+}
+
+std::string settingsFolderFileText(const std::string& name) {
+  const std::string folder = settingsFolder();
+  if (folder.empty()) return "";
+  FileText file = readSettingsFile(folder + "/" + name);
+  return file.trouble == Trouble::None ? std::move(file.text) : "";
+}
+
+std::string replaceSettingsFolderFile(const std::string& name, const std::string& text) {
+  const std::string folder = settingsFolder();
+  if (folder.empty()) return "there is no settings folder (neither XDG_CONFIG_HOME nor HOME is set)";
+  const std::optional<SaveFailure> failure = replaceWhole(folder + "/" + name, text);
+  return failure ? failure->file + ": " + failure->reason : "";
 }
 
 std::string settingsPath() {

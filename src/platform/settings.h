@@ -67,6 +67,14 @@ void refuseKeptValue(std::string_view key, const KeptValue& value, std::string_v
 using KeptChanges = std::vector<std::pair<std::string, std::string>>;
 bool keepValues(const KeptChanges& changes);
 
+// Files of the game's own beside the settings file (the rooms reached), read
+// and replaced with the settings file's care: a regular file of at most
+// kLargestSettingsFile bytes is read, anything else reads as ""; a save
+// replaces it whole through a temporary of a unique name, links followed.
+std::string settingsFolderFileText(const std::string& name);
+// "" when kept, else why not, naming the file it failed on.
+std::string replaceSettingsFolderFile(const std::string& name, const std::string& text);
+
 // The settings lines that keep a display choice and the volumes, for a save
 // of many settings at once (herdtrek-setup's).
 KeptChanges displayAndSoundLines(const RememberedDisplay& choice, const SoundLevels& levels);
