@@ -24,7 +24,7 @@ struct CommandBinding {
   int defaultKey;          // the library's scancode the game's key table reads
 };
 
-constexpr CommandBinding kCommandBindings[] = {
+inline constexpr CommandBinding kCommandBindings[] = {
     {Command::TurnLeft, "key-left", "turn left", KEY_LEFT},
     {Command::TurnRight, "key-right", "turn right", KEY_RIGHT},
     {Command::Jump, "key-jump", "jump", KEY_UP},

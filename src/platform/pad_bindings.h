@@ -21,7 +21,7 @@ struct PadBinding {
   const char* defaultButton;  // a name padButtonNamed knows: "south"
 };
 
-constexpr PadBinding kPadBindings[] = {
+inline constexpr PadBinding kPadBindings[] = {
     {PadCommand::Jump, "pad-jump", "jump", "south"},
     {PadCommand::Help, "pad-help", "help", "west"},
     {PadCommand::Mission, "pad-mission", "mission", "north"},
