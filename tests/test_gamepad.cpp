@@ -321,6 +321,9 @@ std::vector<long> retracesBefore(int room, const std::vector<room_play::Press>& 
   return before;
 }
 
+// The moments are the game's own pace from the key that starts the play: a
+// game held up for longer than a retrace in the room (stopped, swapped out)
+// starts its clock afresh, and the presses after it land steps early.
 std::vector<PadEvent> padTimeline(const std::vector<room_play::Press>& presses,
                                   const std::vector<long>& retraces) {
   std::vector<PadEvent> events;

@@ -187,12 +187,20 @@ int playStepKey() { return keypressed() ? readkey() >> kScancodeShift : 0; }
 
 class OwedPause : public ::testing::Test {
  protected:
+  // The rules alone: the desktop is not read here, where another test's
+  // window on the same X server may take the keyboard from this one's at any
+  // moment; and what its events left waiting before the test, a pause owed
+  // among it, is taken first.
   void SetUp() override {
+    pollKeyboardWith(nullptr);
     playing = true;
     answerInGameWith([] { return playing; });
-    clear_keybuf();
+    while (keypressed()) readkey();
   }
-  void TearDown() override { noteWaitingForKey(false); }
+  void TearDown() override {
+    noteWaitingForKey(false);
+    pollKeyboardWith(pumpDesktop);
+  }
 };
 
 TEST_F(OwedPause, OutlivesTheClearedKeysAndComesOnceAtTheNextStep) {

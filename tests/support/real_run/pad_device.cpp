@@ -15,8 +15,9 @@
 
 namespace {
 
-// A press must outlast a few of the game's polls (one a retrace, 1/60 s),
-// and so must the pause after it.
+// A tap as a player makes one: held over a few of the game's retraces
+// (1/60 s each), then let rest as long. The fake hands every change over at
+// a poll of its own, so a game held up for a moment still sees the tap.
 constexpr auto kTapHold = std::chrono::milliseconds(120);
 
 }  // namespace

@@ -12,16 +12,26 @@
 //   S hat N BITS    a hat, in SDL's SDL_HAT_* bits
 //   S detach        pulls the pad out
 // A change reaches the game at its next poll of SDL, as a real pad's does.
+// SDL's virtual joystick keeps only where each control stands, where a real
+// pad's driver queues every move: a press let go before the game's next poll
+// (a game held up for a moment on a busy machine) would be lost. So the
+// changes wait in a queue of the pad's own, and each poll takes them in
+// order up to the first that moves a control already moved at that poll.
 #include <SDL.h>
 #include <dlfcn.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <deque>
+#include <mutex>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "pad_kinds.h"
 
@@ -36,16 +46,78 @@ constexpr int kLongestCommand = 128;
 
 constexpr int kSockets = 4;
 
-SDL_Joystick* plugged[kSockets] = {};
+// The serve thread plugs pads in and out, the game's polls move their controls.
+std::atomic<SDL_Joystick*> plugged[kSockets] = {};
 bool started = false;
 
+enum class Control { Button, Axis, Hat };
+
+struct Change {
+  Control control;
+  int number;
+  int value;
+};
+
+// The changes on their way to each socket's pad. The lock is never held
+// while the serve thread calls SDL, whose own lock the game's poll holds.
+std::mutex pendingLock;
+std::deque<Change> pending[kSockets];
+
 void complain(const char* what, const char* why) { std::fprintf(stderr, "fake pad: %s: %s\n", what, why); }
+
+void apply(SDL_Joystick* joystick, const Change& change) {
+  switch (change.control) {
+    case Control::Button: SDL_JoystickSetVirtualButton(joystick, change.number, static_cast<Uint8>(change.value)); break;
+    case Control::Axis: SDL_JoystickSetVirtualAxis(joystick, change.number, static_cast<Sint16>(change.value)); break;
+    case Control::Hat: SDL_JoystickSetVirtualHat(joystick, change.number, static_cast<Uint8>(change.value)); break;
+  }
+}
+
+// SDL calls this at each poll of the pad, on the game's thread, just before
+// it reads where the pad's controls stand.
+void SDLCALL deliverPending(void* socketAsPointer) {
+  const int socket = static_cast<int>(reinterpret_cast<std::intptr_t>(socketAsPointer));
+  SDL_Joystick* joystick = plugged[socket];
+  if (!joystick) return;
+  std::lock_guard<std::mutex> hold(pendingLock);
+  std::vector<std::pair<Control, int>> moved;
+  std::deque<Change>& queue = pending[socket];
+  while (!queue.empty()) {
+    const Change& change = queue.front();
+    const std::pair<Control, int> which{change.control, change.number};
+    if (std::find(moved.begin(), moved.end(), which) != moved.end()) break;
+    moved.push_back(which);
+    apply(joystick, change);
+    queue.pop_front();
+  }
+}
+
+void queueChange(int socket, const Change& change) {
+  std::lock_guard<std::mutex> hold(pendingLock);
+  pending[socket].push_back(change);
+}
+
+bool nothingPending(int socket) {
+  std::lock_guard<std::mutex> hold(pendingLock);
+  return pending[socket].empty();
+}
+
+// A pad pulled out after its last presses is pulled out after the game saw them.
+void waitForPendingToReachTheGame(int socket) {
+  const auto until = std::chrono::steady_clock::now() + kGameOpensWithin;
+  while (!nothingPending(socket) && std::chrono::steady_clock::now() < until)
+    std::this_thread::sleep_for(kLookEvery);
+  std::lock_guard<std::mutex> hold(pendingLock);
+  pending[socket].clear();
+}
 
 void attach(int socket, const char* word) {
   const FakePadKind* kind = fakePadKind(word);
   if (!kind || plugged[socket])
     return complain(word, plugged[socket] ? "a pad is plugged in there already" : "no such pad");
-  const SDL_VirtualJoystickDesc desc = virtualDescription(*kind);
+  SDL_VirtualJoystickDesc desc = virtualDescription(*kind);
+  desc.Update = deliverPending;
+  desc.userdata = reinterpret_cast<void*>(static_cast<std::intptr_t>(socket));
   const int device = SDL_JoystickAttachVirtualEx(&desc);
   if (device < 0) return complain(word, SDL_GetError());
   plugged[socket] = SDL_JoystickOpen(device);
@@ -68,12 +140,13 @@ void waitForTheGameToOpen(SDL_Joystick* joystick) {
 }
 
 void detach(int socket) {
-  SDL_Joystick*& joystick = plugged[socket];
+  SDL_Joystick* joystick = plugged[socket];
   if (!joystick) return;
+  waitForPendingToReachTheGame(socket);
+  plugged[socket] = nullptr;
   const int device = deviceOf(joystick);
   if (device >= 0 && SDL_JoystickDetachVirtual(device) != 0) complain("detach", SDL_GetError());
   SDL_JoystickClose(joystick);
-  joystick = nullptr;
 }
 
 void obey(const char* line) {
@@ -91,11 +164,11 @@ void obey(const char* line) {
   } else if (!joystick) {
     complain(line, "no pad is plugged in there");
   } else if (std::sscanf(command, "button %d %d", &number, &value) == 2) {
-    SDL_JoystickSetVirtualButton(joystick, number, static_cast<Uint8>(value));
+    queueChange(socket, {Control::Button, number, value});
   } else if (std::sscanf(command, "axis %d %d", &number, &value) == 2) {
-    SDL_JoystickSetVirtualAxis(joystick, number, static_cast<Sint16>(value));
+    queueChange(socket, {Control::Axis, number, value});
   } else if (std::sscanf(command, "hat %d %d", &number, &value) == 2) {
-    SDL_JoystickSetVirtualHat(joystick, number, static_cast<Uint8>(value));
+    queueChange(socket, {Control::Hat, number, value});
   } else {
     complain(line, "no such command");
   }
