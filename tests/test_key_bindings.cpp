@@ -15,6 +15,7 @@
 
 #include "platform/key_bindings.h"
 #include "support/in_process/harness.h"
+#include "support/real_run/cow_watch.h"
 #include "support/real_run/desktop_game.h"
 
 namespace {
@@ -142,60 +143,6 @@ TEST(KeyForTheGame, ABoundKeyGivesItsCommandsOwnKeyAndTheOldKeyNone) {
 
 constexpr const char* kMission1 = "mission1 (barnyard) - enter the gate to the c-dimension";
 
-// The room area of the picture at 1 x: the status bar below is left out.
-constexpr int kRoomLeft = 4, kRoomTop = 35, kRoomRight = 634, kRoomBottom = 455;
-
-struct Box {
-  int left = kRoomRight, top = kRoomBottom, right = kRoomLeft, bottom = kRoomTop;
-  bool empty() const { return right < left; }
-  int centreX() const { return (left + right) / 2; }
-};
-
-// Where two pictures of the room differ: around the cow, which alone moves.
-Box changedBetween(const Capture& a, const Capture& b) {
-  Box box;
-  if (!a.ok() || a.w != b.w || a.h != b.h) return box;
-  for (int y = kRoomTop; y < kRoomBottom && y < a.h; y++)
-    for (int x = kRoomLeft; x < kRoomRight && x < a.w; x++)
-      if (a.at(x, y) != b.at(x, y)) {
-        box.left = std::min(box.left, x);
-        box.right = std::max(box.right, x);
-        box.top = std::min(box.top, y);
-        box.bottom = std::max(box.bottom, y);
-      }
-  return box;
-}
-
-struct Watch {
-  int highest;  // the highest row the cow reached (smallest y)
-  int movedX;   // how far the cow went, right positive
-};
-
-// The cow watched for `seconds`, picture after picture.
-Watch watchTheCow(const DesktopSession& game, double seconds) {
-  Watch watch{kRoomBottom, 0};
-  const int looks = static_cast<int>(seconds / 0.1);
-  Capture before = game.capture();
-  int firstX = -1, lastX = -1;
-  for (int look = 0; look < looks; look++) {
-    sleepFor(0.1);
-    const Capture now = game.capture();
-    const Box moved = changedBetween(before, now);
-    if (!moved.empty()) {
-      watch.highest = std::min(watch.highest, moved.top);
-      if (firstX < 0) firstX = moved.centreX();
-      lastX = moved.centreX();
-    }
-    before = now;
-  }
-  watch.movedX = firstX < 0 ? 0 : lastX - firstX;
-  return watch;
-}
-
-constexpr int kJumpRise = 8;     // pixels above the walking cow's top: a jump
-constexpr int kWalkedAtLeast = 10;
-constexpr int kPressesToTurn = 3;  // from the highest speed, 2
-
 DesktopLaunch withSettings(const std::string& text) {
   DesktopLaunch launch;
   launch.args = {"--scale", "1"};
@@ -227,25 +174,12 @@ TEST_P(PlayedWith, TheCowJumpsAndTurnsOnTheBoundKeysAlone) {
   const PlayCase& c = GetParam();
   const GameRun run = runOnDesktop(withSettings(c.settings), [&](DesktopSession& game) {
     ASSERT_TRUE(playRoomOne(game, "c"));
-    const Watch walking = watchTheCow(game, 0.6);
-    ASSERT_GT(walking.movedX, 0) << "the cow does not walk right";
-
-    // Braking takes a press for each step of speed, then one turns.
-    for (int press = 0; press < kPressesToTurn; press++) game.type({c.otherLeftKey});
-    EXPECT_GT(watchTheCow(game, 0.6).movedX, 0) << c.otherLeftKey << " turned the cow";
-    bool turned = false;
-    for (int press = 0; press < kPressesToTurn && !turned; press++) {
-      game.type({c.leftKey});
-      turned = watchTheCow(game, 0.6).movedX < -kWalkedAtLeast;
-    }
-    EXPECT_TRUE(turned) << c.leftKey << " did not turn the cow";
-
-    game.type({c.otherJumpKey});
-    const Watch notJumping = watchTheCow(game, 0.8);
-    EXPECT_GT(notJumping.highest, walking.highest - kJumpRise) << c.otherJumpKey << " jumped";
-    game.type({c.jumpKey});
-    const Watch jumping = watchTheCow(game, 0.8);
-    EXPECT_LT(jumping.highest, walking.highest - kJumpRise) << c.jumpKey << " did not jump";
+    const CowOnKeys cow = tryTheCow(game, {c.jumpKey, c.otherJumpKey, c.leftKey, c.otherLeftKey});
+    ASSERT_TRUE(cow.walked) << "the cow does not walk right";
+    EXPECT_FALSE(cow.otherLeftTurned) << c.otherLeftKey << " turned the cow";
+    EXPECT_TRUE(cow.leftTurned) << c.leftKey << " did not turn the cow";
+    EXPECT_FALSE(cow.otherJumpJumped) << c.otherJumpKey << " jumped";
+    EXPECT_TRUE(cow.jumped) << c.jumpKey << " did not jump";
   });
   EXPECT_EQ(run.exitStatus, 0) << run.err;
 }

@@ -22,6 +22,7 @@
 #include "setup/setup_screen.h"
 #include "support/in_process/audio_probe.h"
 #include "support/in_process/harness.h"
+#include "support/real_run/cow_watch.h"
 #include "support/real_run/desktop_game.h"
 #include "support/real_run/pad_device.h"
 
@@ -150,6 +151,20 @@ std::vector<std::string> opening(int row) {
   keys.push_back("Return");
   return keys;
 }
+// From the first page's row `row`, down to play and into the game: the
+// game's window once it shows, "" when play never took the focus or the
+// window never came.
+std::string playFrom(DesktopSession& s, int row) {
+  for (; row < kPlayRow; row++) s.type({"Down"});
+  if (!s.waitUntil([&] {
+        const Capture picture = s.capture();
+        return picture.ok() && focusedOn(showsInCapture(picture, gamePalette()), kPlayRow);
+      }))
+    return "";
+  s.type({"Return"});
+  return gameAfterSetup(s);
+}
+
 // The sound page's rows.
 constexpr int kMusicRow = 1, kEffectsRow = 2, kDeviceRow = 3;
 
@@ -256,11 +271,8 @@ TEST_F(Setup, PlaySavesAndStartsTheGameWithTheNewSettings) {
     s.type({"Down", "Return", "Down", "Down", "Left"});
     ASSERT_TRUE(shows(s, [](const ShowsIndex& p) { return rowShows(p, kEffectsRow, "effects volume", "95"); }));
     s.type({"Escape"});
-    for (int row = kSoundRow; row < kPlayRow; row++) s.type({"Down"});
-    ASSERT_TRUE(shows(s, [](const ShowsIndex& p) { return focusedOn(p, kPlayRow); }));
-    s.type({"Return"});
     // The game is the same process started afresh, in a window of its own.
-    const std::string game = gameAfterSetup(s);
+    const std::string game = playFrom(s, kSoundRow);
     ASSERT_FALSE(game.empty()) << "the game's window never showed";
     ASSERT_TRUE(reachesTheTitle(s.display(), game)) << "the game never reached its title screen";
     EXPECT_TRUE(holdsLine(readFile(settings_), "effects-volume = 95"));
@@ -550,6 +562,93 @@ TEST_F(Setup, SaysWhenNoRoomIsReached) {
 }
 
 // ---------------------------------------------------------------------------
+// The game setup's play starts: heard and played by what was just set
+// ---------------------------------------------------------------------------
+
+// The title tune from the title's start on, the same stretch in every run.
+constexpr double kTuneSeconds = 8;
+// The tune's level follows the volume's share of the full one, an amplitude:
+// 30 is 20 log10(0.3) = -10.5 dB. The same stretch of the same tune in two
+// runs differs by little more than a tenth of a second where it starts; a
+// step of five either side of 30 is -9.1 or -12.0 dB, so a slack of 0.7 dB
+// holds the runs' own spread and refuses a volume a step off.
+constexpr int kMusicSet = 30;
+constexpr double kTuneSlack = 0.7;
+
+double capturedSeconds(const std::string& capture) { return readCapture(capture).seconds(); }
+
+// The title tune's RMS, heard once the title shows in `game`.
+double titleTuneOf(const DesktopSession& game, const std::string& capture) {
+  const double title = capturedSeconds(capture);
+  game.waitUntil([&] { return capturedSeconds(capture) >= title + kTuneSeconds; }, 60);
+  return rms(readCapture(capture), title + kLatency, title + kTuneSeconds);
+}
+
+// The title tune of a game that starts by itself, at the full music volume.
+double titleTuneAtFullVolume() {
+  DesktopLaunch launch;
+  launch.folder = makeGameFolder();
+  const std::string capture = launch.folder + "/heard.raw";
+  launch.env = {{"HOME", captureHome(capture)}};
+  writeText(settingsFolderOf(launch.folder) + "/settings", "scale = 1\nmusic-volume = 100\n");
+  double tune = 0;
+  runOnDesktop(launch, [&](DesktopSession& game) {
+    if (game.reachTitle()) tune = titleTuneOf(game, capture);
+  });
+  return tune;
+}
+
+// In setup the music goes down to 30, jump onto Space and turn left onto A,
+// then play: the game so started plays its tune at 30, the cow jumps on
+// Space and turns on A and no more on Up and Left, and A types its letter
+// in a password.
+TEST_F(SetupSound, TheGamePlayStartsPlaysByTheVolumeAndKeysJustSet) {
+  const double full = titleTuneAtFullVolume();
+  ASSERT_GT(full, kTuneRms) << "no title tune at the full volume";
+  double tune = 0;
+  const GameRun done = run([&](DesktopSession& s) {
+    ASSERT_TRUE(shows(s, [](const ShowsIndex& p) { return pageIs(p, "what to set"); }));
+    s.type(opening(kKeysRow));
+    ASSERT_TRUE(shows(s, [](const ShowsIndex& p) { return rowShows(p, kTurnLeftRow, "turn left", "LEFT"); }));
+    s.type({"Return", "a"});
+    ASSERT_TRUE(shows(s, [](const ShowsIndex& p) { return rowShows(p, kTurnLeftRow, "turn left", "A"); }));
+    s.type({"Down", "Down", "Return", "space"});
+    ASSERT_TRUE(shows(s, [](const ShowsIndex& p) { return rowShows(p, kJumpRow, "jump", "SPACE"); }));
+    s.type({"Escape", "Up", "Return", "Down"});
+    ASSERT_TRUE(shows(s, [](const ShowsIndex& p) { return pageIs(p, "sound") && focusedOn(p, kMusicRow); }));
+    for (int volume = 100; volume > kMusicSet; volume -= 5) s.type({"Left"});
+    ASSERT_TRUE(shows(s, [](const ShowsIndex& p) { return rowShows(p, kMusicRow, "music volume", "30"); }));
+    s.type({"Escape"});
+    const std::string window = playFrom(s, kSoundRow);
+    ASSERT_FALSE(window.empty()) << "the game's window never showed";
+    const DesktopSession game = s.onWindow(window);
+    ASSERT_TRUE(game.reachTitle()) << "the game never reached its title screen";
+    tune = titleTuneOf(game, capture_);
+
+    // Room 1 by its password, whose a's are typed with A on turn left.
+    game.type({"F4"});
+    ASSERT_TRUE(game.waitForBar("[enter password]"));
+    game.type({"b", "a", "r", "n", "y", "a", "r", "d"});
+    EXPECT_TRUE(game.waitForBar("barnyard")) << "A did not type its letter";
+    game.type({"Return"});
+    ASSERT_TRUE(game.waitForBar(kMission1)) << "room 1's password did not start room 1";
+    game.type({"c"});
+    ASSERT_TRUE(cowWalks(game));
+    const CowOnKeys cow = tryTheCow(game, {"space", "Up", "a", "Left"});
+    ASSERT_TRUE(cow.walked) << "the cow does not walk right";
+    EXPECT_FALSE(cow.otherLeftTurned) << "Left still turns the cow";
+    EXPECT_TRUE(cow.leftTurned) << "A did not turn the cow";
+    EXPECT_FALSE(cow.otherJumpJumped) << "Up still jumps";
+    EXPECT_TRUE(cow.jumped) << "Space did not jump";
+    while (!s.ended()) typeQuitKeys(s.display(), window);
+  });
+  EXPECT_EQ(done.exitStatus, 0) << done.err;
+  const double down = decibels(tune) - decibels(full);
+  std::printf("the title tune at music volume %d: %+.2f dB\n", kMusicSet, down);
+  EXPECT_NEAR(down, decibels(kMusicSet / 100.0), kTuneSlack) << "the tune is not at the volume set";
+}
+
+// ---------------------------------------------------------------------------
 // From a pad alone
 // ---------------------------------------------------------------------------
 
@@ -682,6 +781,20 @@ TEST_F(SetupOnAPad, LightsTheCommandOfAHeldButtonAndMovesJumpToEast) {
     pad_.tap(pad::kX);
     EXPECT_TRUE(shows(s, [](const ShowsIndex& p) {
       return messageIs(p, "west is taken: it gives help", kSetupWarningColour) && rowShows(p, kJumpRow, "jump", "east");
+    }));
+    // With the focus off jump's row, it lights while East, its button now, is held.
+    pad_.tap(pad::kDPadDown);
+    const auto jumpLit = [](const ShowsIndex& p) {
+      return textAt(p, "jump", kSetupLabelX, setupRowY(kJumpRow), kSetupFocusColour);
+    };
+    ASSERT_TRUE(shows(s, [&](const ShowsIndex& p) { return focusedOn(p, kJumpRow + 1) && !jumpLit(p); }));
+    pad_.button(pad::kB, true);
+    EXPECT_TRUE(shows(s, [&](const ShowsIndex& p) {
+      return rowShows(p, kHeldRow, "held now", "east") && jumpLit(p);
+    })) << "jump does not light while East is held";
+    pad_.button(pad::kB, false);
+    EXPECT_TRUE(shows(s, [&](const ShowsIndex& p) {
+      return rowShows(p, kHeldRow, "held now", "nothing") && !jumpLit(p);
     }));
     pad_.tap(pad::kBack);
     pad_.tap(pad::kBack);

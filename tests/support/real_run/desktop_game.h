@@ -43,6 +43,9 @@ class DesktopSession {
   const std::string& window() const { return window_; }
   pid_t pid() const { return pid_; }
   bool ended() const { return ended_; }
+  // The same game's session on another of its windows: the game herdtrek
+  // --setup starts in a window of its own.
+  DesktopSession onWindow(const std::string& window) const { return {display_, window, pid_, ended_}; }
 
   // Keys to the game's window, focused first.
   void type(const std::vector<std::string>& keys) const;
