@@ -3,7 +3,6 @@
 #include "platform/key_bindings.h"
 
 #include <algorithm>
-#include <cctype>
 #include <optional>
 #include <string>
 
@@ -49,12 +48,6 @@ constexpr int kUnbindableKeys[] = {
     KEY_ALTGR, KEY_LWIN,  KEY_RWIN,   KEY_MENU,   KEY_SCRLOCK,  KEY_NUMLOCK,  KEY_CAPSLOCK,
 };
 
-bool sameName(std::string_view a, std::string_view b) {
-  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-           return std::toupper(static_cast<unsigned char>(x)) == std::toupper(static_cast<unsigned char>(y));
-         });
-}
-
 std::size_t indexOf(Command command) {
   for (std::size_t i = 0; i < kCommandCount; i++)
     if (kCommandBindings[i].command == command) return i;
@@ -95,7 +88,7 @@ const char* keyName(int scancode) {
 
 int keyNamed(std::string_view name) {
   for (const NamedKey& k : kKeyNames)
-    if (sameName(k.name, name)) return k.scancode;
+    if (sameSettingWord(k.name, name)) return k.scancode;
   return 0;
 }
 

@@ -5,7 +5,6 @@
 #include <SDL.h>
 
 #include <algorithm>
-#include <cctype>
 #include <string>
 
 namespace {
@@ -45,12 +44,6 @@ constexpr ButtonName kButtonNames[] = {
 static_assert(std::size(kButtonNames) == kPadButtonCount, "every button has its name");
 static_assert(kLeftTriggerButton == SDL_CONTROLLER_BUTTON_MAX, "the triggers follow SDL's own buttons");
 
-bool sameName(std::string_view a, std::string_view b) {
-  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-           return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
-         });
-}
-
 // A command's own line as it was read.
 struct OwnLine {
   std::optional<KeptValue> value;
@@ -62,7 +55,7 @@ struct OwnLine {
 OwnLine readOwnLine(const PadBinding& binding, const PadBindings& accepted, std::size_t index) {
   OwnLine line{keptValue(binding.settingKey), std::nullopt, ""};
   if (!line.value) return line;
-  if (sameName(line.value->text, kNoPadButtonName)) {
+  if (sameSettingWord(line.value->text, kNoPadButtonName)) {
     line.button = kNoPadButton;
     return line;
   }
@@ -90,7 +83,7 @@ const char* padButtonName(int button) {
 
 int padButtonNamed(std::string_view name) {
   for (const ButtonName& entry : kButtonNames)
-    if (sameName(entry.name, name)) return entry.button;
+    if (sameSettingWord(entry.name, name)) return entry.button;
   return kNoPadButton;
 }
 

@@ -7,6 +7,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <climits>
 #include <chrono>
@@ -409,6 +411,12 @@ std::string settingsFolder() {
   const char* home = std::getenv("HOME");
   if (home && *home) return std::string(home) + "/.config/herdtrek";
   return "";
+}
+
+bool sameSettingWord(std::string_view a, std::string_view b) {
+  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+           return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
+         });
 }
 
 std::string settingsFolderFileText(const std::string& name) {

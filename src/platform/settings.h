@@ -67,6 +67,10 @@ void refuseKeptValue(std::string_view key, const KeptValue& value, std::string_v
 using KeptChanges = std::vector<std::pair<std::string, std::string>>;
 bool keepValues(const KeptChanges& changes);
 
+// Whether two words of the file are the same, whatever their case: names of
+// keys and buttons may be written either way.
+bool sameSettingWord(std::string_view a, std::string_view b);
+
 // Files of the game's own beside the settings file (the rooms reached), read
 // and replaced with the settings file's care: a regular file of at most
 // kLargestSettingsFile bytes is read, anything else reads as ""; a save
