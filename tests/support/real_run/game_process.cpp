@@ -219,10 +219,13 @@ std::string searchWindows(const std::string& display, const std::string& conditi
   runCommand("DISPLAY=" + display + " xdotool search --all " + conditions +
                  " --name '^herdTrek( [(]sound off[)])?$' 2>/dev/null",
              &ids);
-  std::istringstream lines(ids);
-  std::string first;
-  lines >> first;
-  return first;
+  // xdotool says "XGetWindowProperty failed!" on its standard output when a
+  // window goes while it looks (setup's, as the game takes over): only
+  // numbers are windows.
+  std::istringstream words(ids);
+  for (std::string word; words >> word;)
+    if (word.find_first_not_of("0123456789") == std::string::npos) return word;
+  return "";
 }
 
 }  // namespace
