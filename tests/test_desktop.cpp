@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Copyright 2025-2026 The herdTrek developers
-// The game at home on a desktop, through the real binary under Xvfb: the
-// window and fullscreen sizes on the screens players have, the picture
+// The game at home on a desktop, through the real binary under Xvfb (and
+// TigerVNC's X server for two monitors): the window and fullscreen sizes on
+// the screens players have, where it opens among several monitors, the picture
 // scaled whole or filled, a window resized by the player, the window's name
 // and icon, P and a lost focus pausing play, and the sound the player turns
 // off with M, leaves out with --nosound or --nomusic, or turns down in the
@@ -416,6 +417,15 @@ Geometry geometryOf(const std::string& display, const std::string& window) {
   return g;
 }
 
+// The window dragged by its border to `to`'s size and then to its place, as
+// a player would; whether the server has it there.
+bool movedAsThePlayerWould(const DesktopSession& game, const Geometry& to) {
+  runCommand("DISPLAY=" + game.display() + " xdotool windowsize --sync " + game.window() + " " +
+             std::to_string(to.w) + " " + std::to_string(to.h) + " windowmove --sync " + game.window() + " " +
+             std::to_string(to.x) + " " + std::to_string(to.y));
+  return game.waitUntil([&] { return geometryOf(game.display(), game.window()) == to; });
+}
+
 // Where the player drags the window to, and its size after a drag of its border.
 constexpr Geometry kPlayersPlace{120, 60, 700, 500};
 
@@ -430,10 +440,7 @@ TEST_P(LeftWindow, ComesBackWhereThePlayerLeftIt) {
   launch.folder = makeGameFolder();
   GameRun run = runOnDesktop(launch, [&](DesktopSession& game) {
     ASSERT_TRUE(game.reachTitle());
-    runCommand("DISPLAY=" + game.display() + " xdotool windowsize --sync " + game.window() + " " +
-               std::to_string(kPlayersPlace.w) + " " + std::to_string(kPlayersPlace.h) + " windowmove --sync " +
-               game.window() + " " + std::to_string(kPlayersPlace.x) + " " + std::to_string(kPlayersPlace.y));
-    ASSERT_TRUE(game.waitUntil([&] { return geometryOf(game.display(), game.window()) == kPlayersPlace; }));
+    ASSERT_TRUE(movedAsThePlayerWould(game, kPlayersPlace));
     // The server told the game of the move before the close request that ends the run.
     if (!closedInFullscreen) return;
     game.type({"F11"});
@@ -498,6 +505,100 @@ TEST_P(DroppedPlace, OpensTheFirstStartsWindow) {
 
 INSTANTIATE_TEST_SUITE_P(Places, DroppedPlace, ::testing::ValuesIn(kDropped),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// ---------------------------------------------------------------------------
+// A desktop of two monitors
+// ---------------------------------------------------------------------------
+
+constexpr MonitorRect kFullHd{0, 0, 1920, 1080};
+constexpr MonitorRect kLaptopRightOfIt{1920, 0, 1366, 768};
+constexpr MonitorRect kLaptopFirst{0, 0, 1366, 768};
+constexpr MonitorRect kFullHdRightOfIt{1366, 0, 1920, 1080};
+
+// The first start's window on `monitor`: sized by it, centred on it.
+Geometry firstWindowOn(const MonitorRect& monitor) {
+  const WindowSize size = expectedWindow({monitor.w, monitor.h});
+  return {monitor.x + (monitor.w - size.w) / 2, monitor.y + (monitor.h - size.h) / 2, size.w, size.h};
+}
+
+struct MonitorsCase {
+  const char* name;
+  std::vector<MonitorRect> monitors;  // the primary first
+  int pointerX, pointerY;
+  MonitorRect opensOn;
+};
+
+const MonitorsCase kMonitorsCases[] = {
+    {"PointerOnThePrimary", {kFullHd, kLaptopRightOfIt}, 400, 300, kFullHd},
+    {"PointerOnTheSecond", {kFullHd, kLaptopRightOfIt}, 2500, 300, kLaptopRightOfIt},
+    {"PointerOnTheBiggerSecond", {kLaptopFirst, kFullHdRightOfIt}, 3000, 1000, kFullHdRightOfIt},
+    // Below the shorter monitor no monitor shows anything.
+    {"PointerOnNoMonitor", {kFullHd, kLaptopRightOfIt}, 2500, 900, kFullHd},
+};
+
+void PrintTo(const MonitorsCase& c, std::ostream* os) { *os << c.name; }
+
+class TwoMonitors : public ::testing::TestWithParam<MonitorsCase> {};
+
+// With nothing kept, the game opens on the monitor that holds the pointer,
+// sized by that monitor; F11 there fills that monitor, and F11 again gives
+// the window back where it was.
+TEST_P(TwoMonitors, TheFirstStartOpensOnThePointersMonitor) {
+  const MonitorsCase& c = GetParam();
+  DesktopLaunch launch;
+  launch.monitors = c.monitors;
+  launch.prepare = [&](const std::string& display) {
+    runCommand("DISPLAY=" + display + " xdotool mousemove --sync " + std::to_string(c.pointerX) + " " +
+               std::to_string(c.pointerY));
+  };
+  const Geometry expected = firstWindowOn(c.opensOn);
+  const GameRun run = runOnDesktop(launch, [&](DesktopSession& game) {
+    EXPECT_TRUE(game.waitUntil([&] { return geometryOf(game.display(), game.window()) == expected; }))
+        << "opened at " << ::testing::PrintToString(geometryOf(game.display(), game.window()));
+    ASSERT_TRUE(game.reachTitle());
+    game.type({"F11"});
+    const Geometry filled{c.opensOn.x, c.opensOn.y, c.opensOn.w, c.opensOn.h};
+    EXPECT_TRUE(game.waitUntil([&] { return geometryOf(game.display(), game.window()) == filled; }))
+        << "fullscreen at " << ::testing::PrintToString(geometryOf(game.display(), game.window()));
+    game.type({"F11"});
+    EXPECT_TRUE(game.waitUntil([&] { return geometryOf(game.display(), game.window()) == expected; }))
+        << "back at " << ::testing::PrintToString(geometryOf(game.display(), game.window()));
+  });
+  EXPECT_EQ(run.exitStatus, 0) << run.err;
+}
+
+INSTANTIATE_TEST_SUITE_P(Desktops, TwoMonitors, ::testing::ValuesIn(kMonitorsCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// A window the player left on the second monitor comes back there, wherever
+// the pointer is; once that monitor is gone, the place is dropped.
+TEST(TwoMonitorsKept, ThePlaceOnTheSecondMonitorComesBackAndGoesWithIt) {
+  constexpr Geometry kOnTheLaptop{2100, 100, 800, 600};
+  DesktopLaunch launch;
+  launch.monitors = {kFullHd, kLaptopRightOfIt};
+  launch.folder = makeGameFolder();
+  GameRun run = runOnDesktop(launch, [&](DesktopSession& game) {
+    ASSERT_TRUE(game.reachTitle());
+    ASSERT_TRUE(movedAsThePlayerWould(game, kOnTheLaptop));
+  });
+  ASSERT_EQ(run.exitStatus, 0) << run.err;
+
+  launch.prepare = [](const std::string& display) {
+    runCommand("DISPLAY=" + display + " xdotool mousemove --sync 400 300");
+  };
+  run = runOnDesktop(launch, [&](DesktopSession& game) {
+    EXPECT_TRUE(game.waitUntil([&] { return geometryOf(game.display(), game.window()) == kOnTheLaptop; }))
+        << "opened at " << ::testing::PrintToString(geometryOf(game.display(), game.window()));
+  });
+  EXPECT_EQ(run.exitStatus, 0) << run.err;
+
+  launch.monitors = {kFullHd};
+  run = runOnDesktop(launch, [&](DesktopSession& game) {
+    EXPECT_TRUE(game.waitUntil([&] { return geometryOf(game.display(), game.window()) == firstWindowOn(kFullHd); }))
+        << "opened at " << ::testing::PrintToString(geometryOf(game.display(), game.window()));
+  });
+  EXPECT_EQ(run.exitStatus, 0) << run.err;
+}
 
 // ---------------------------------------------------------------------------
 // The window's name and icon

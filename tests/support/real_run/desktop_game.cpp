@@ -7,6 +7,7 @@
 #include <sys/stat.h>
 
 #include <chrono>
+#include <memory>
 #include <thread>
 
 #include "globals.h"
@@ -69,10 +70,14 @@ bool DesktopSession::reachTitle() const { return reachesTheTitle(display_, windo
 
 GameRun runOnDesktop(const DesktopLaunch& launchAsked, const std::function<void(DesktopSession&)>& script) {
   palette();  // the library is started here, before any thread needs it
-  PrivateDisplay display(launchAsked.desktop.w, launchAsked.desktop.h, launchAsked.serverOptions,
-                         launchAsked.depth);
+  const std::unique_ptr<PrivateDisplay> server =
+      launchAsked.monitors.empty()
+          ? std::make_unique<PrivateDisplay>(launchAsked.desktop.w, launchAsked.desktop.h,
+                                             launchAsked.serverOptions, launchAsked.depth)
+          : std::make_unique<PrivateDisplay>(launchAsked.monitors);
+  PrivateDisplay& display = *server;
   if (!display.ok()) {
-    ADD_FAILURE() << "no X server of " << launchAsked.desktop.w << " x " << launchAsked.desktop.h;
+    ADD_FAILURE() << "no X server for the desktop";
     return {};
   }
   if (launchAsked.prepare) launchAsked.prepare(display.name());

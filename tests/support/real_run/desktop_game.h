@@ -31,6 +31,8 @@ struct DesktopLaunch {
   // Run on the desktop before the game starts (a keyboard layout, a repeat rate).
   std::function<void(const std::string& display)> prepare;
   int depth = 24;                          // of its screen's pixels
+  // Several monitors, when the desktop has them (`desktop` then goes unread).
+  std::vector<MonitorRect> monitors;
 };
 
 class DesktopSession {

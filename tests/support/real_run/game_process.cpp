@@ -2,6 +2,8 @@
 // Copyright 2025-2026 The herdTrek developers
 #include "support/real_run/game_process.h"
 
+#include <gtest/gtest.h>
+
 // Xlib is reached through dlopen: the test programs do not link it, and the
 // close request needs only these few calls.
 #include <X11/Xlib.h>
@@ -22,6 +24,7 @@
 #include <thread>
 
 #include "support/in_process/harness.h"
+#include "support/real_run/monitor_layout.h"
 
 extern char** environ;
 
@@ -90,16 +93,33 @@ const Xlib* xlib() {
 
 PrivateDisplay::PrivateDisplay(int width, int height, const std::vector<std::string>& options, int depth) {
   const std::string screen = std::to_string(width) + "x" + std::to_string(height) + "x" + std::to_string(depth);
+  // -noreset: the server must not restart between one run's last client
+  // and the next run's first, or that run cannot open its display.
+  std::vector<std::string> command{"Xvfb", "-screen", "0", screen, "-nolisten", "tcp", "-noreset"};
+  command.insert(command.end(), options.begin(), options.end());
+  start(command);
+}
+
+PrivateDisplay::PrivateDisplay(const std::vector<MonitorRect>& monitors) {
+  const std::string socket = makeTempDir() + "/vnc";
+  const MonitorRect screen = screenAround(monitors);
+  start({"Xtigervnc", "-geometry", std::to_string(screen.w) + "x" + std::to_string(screen.h), "-depth", "24",
+         "-SecurityTypes", "None", "-rfbport", "-1", "-rfbunixpath", socket, "-AcceptSetDesktopSize=1",
+         "-nolisten", "tcp", "-noreset"});
+  if (!ok()) return;
+  if (const std::string wrong = layOutMonitors(socket, monitors, name_); !wrong.empty()) {
+    ADD_FAILURE() << "no desktop of " << monitors.size() << " monitors: " << wrong;
+    kill();
+  }
+}
+
+void PrivateDisplay::start(std::vector<std::string> command) {
   // The server picks a free display number itself and says which once it
   // takes connections: two tests never end up on one server, and a test
   // never starts on a server that another test is about to kill.
   int ready[2];
   if (pipe2(ready, O_CLOEXEC) != 0) return;
-  // -noreset: the server must not restart between one run's last client
-  // and the next run's first, or that run cannot open its display.
-  std::vector<std::string> command{"Xvfb", "-displayfd", std::to_string(kPassedFd), "-screen", "0", screen,
-                                   "-nolisten", "tcp", "-noreset"};
-  command.insert(command.end(), options.begin(), options.end());
+  command.insert(command.begin() + 1, {"-displayfd", std::to_string(kPassedFd)});
   const pid_t pid = spawn(command, {}, "/dev/null", "/dev/null", ready[1]);
   close(ready[1]);
   std::string number;

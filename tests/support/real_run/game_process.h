@@ -11,13 +11,19 @@
 #include <string>
 #include <vector>
 
-// A private Xvfb server for the lifetime of the object, its screen of this
-// size; `options` go to the server as they stand (e.g. "-extension", "MIT-SHM").
+#include "support/real_run/monitor_layout.h"
+
+// A private X server for the lifetime of the object: Xvfb, its screen of
+// this size; `options` go to the server as they stand (e.g. "-extension",
+// "MIT-SHM").
 class PrivateDisplay {
  public:
   // `depth`: the bits of the screen's pixels (8, 15, 16, 24 or 30).
   explicit PrivateDisplay(int width = 1024, int height = 768, const std::vector<std::string>& options = {},
                           int depth = 24);
+  // A desktop of these monitors, laid out as they say, each an output of
+  // its own as a desktop's monitors are.
+  explicit PrivateDisplay(const std::vector<MonitorRect>& monitors);
   ~PrivateDisplay();
   PrivateDisplay(const PrivateDisplay&) = delete;
   PrivateDisplay& operator=(const PrivateDisplay&) = delete;
@@ -27,6 +33,7 @@ class PrivateDisplay {
   void kill();
 
  private:
+  void start(std::vector<std::string> command);
   std::string name_;
   pid_t pid_ = -1;
 };
