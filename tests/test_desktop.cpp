@@ -515,6 +515,15 @@ constexpr MonitorRect kLaptopRightOfIt{1920, 0, 1366, 768};
 constexpr MonitorRect kLaptopFirst{0, 0, 1366, 768};
 constexpr MonitorRect kFullHdRightOfIt{1366, 0, 1920, 1080};
 
+// The pointer put at (x, y) before the game starts. (xdotool's --sync would
+// wait for ever were the pointer there already.)
+void movePointer(const std::string& display, int x, int y) {
+  runCommand("DISPLAY=" + display + " xdotool mousemove " + std::to_string(x) + " " + std::to_string(y));
+  std::string at;
+  runCommand("DISPLAY=" + display + " xdotool getmouselocation --shell", &at);
+  EXPECT_NE(at.find("X=" + std::to_string(x) + "\nY=" + std::to_string(y) + "\n"), std::string::npos) << at;
+}
+
 // The first start's window on `monitor`: sized by it, centred on it.
 Geometry firstWindowOn(const MonitorRect& monitor) {
   const WindowSize size = expectedWindow({monitor.w, monitor.h});
@@ -532,8 +541,8 @@ const MonitorsCase kMonitorsCases[] = {
     {"PointerOnThePrimary", {kFullHd, kLaptopRightOfIt}, 400, 300, kFullHd},
     {"PointerOnTheSecond", {kFullHd, kLaptopRightOfIt}, 2500, 300, kLaptopRightOfIt},
     {"PointerOnTheBiggerSecond", {kLaptopFirst, kFullHdRightOfIt}, 3000, 1000, kFullHdRightOfIt},
-    // Below the shorter monitor no monitor shows anything.
-    {"PointerOnNoMonitor", {kFullHd, kLaptopRightOfIt}, 2500, 900, kFullHd},
+    // (A pointer on no monitor, below the shorter one, is for the tables of
+    // the rule alone: the X server keeps the pointer on the monitors.)
 };
 
 void PrintTo(const MonitorsCase& c, std::ostream* os) { *os << c.name; }
@@ -547,10 +556,7 @@ TEST_P(TwoMonitors, TheFirstStartOpensOnThePointersMonitor) {
   const MonitorsCase& c = GetParam();
   DesktopLaunch launch;
   launch.monitors = c.monitors;
-  launch.prepare = [&](const std::string& display) {
-    runCommand("DISPLAY=" + display + " xdotool mousemove --sync " + std::to_string(c.pointerX) + " " +
-               std::to_string(c.pointerY));
-  };
+  launch.prepare = [&](const std::string& display) { movePointer(display, c.pointerX, c.pointerY); };
   const Geometry expected = firstWindowOn(c.opensOn);
   const GameRun run = runOnDesktop(launch, [&](DesktopSession& game) {
     EXPECT_TRUE(game.waitUntil([&] { return geometryOf(game.display(), game.window()) == expected; }))
@@ -583,9 +589,7 @@ TEST(TwoMonitorsKept, ThePlaceOnTheSecondMonitorComesBackAndGoesWithIt) {
   });
   ASSERT_EQ(run.exitStatus, 0) << run.err;
 
-  launch.prepare = [](const std::string& display) {
-    runCommand("DISPLAY=" + display + " xdotool mousemove --sync 400 300");
-  };
+  launch.prepare = [](const std::string& display) { movePointer(display, 400, 300); };
   run = runOnDesktop(launch, [&](DesktopSession& game) {
     EXPECT_TRUE(game.waitUntil([&] { return geometryOf(game.display(), game.window()) == kOnTheLaptop; }))
         << "opened at " << ::testing::PrintToString(geometryOf(game.display(), game.window()));
