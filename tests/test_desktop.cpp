@@ -818,10 +818,8 @@ class OtherWindow {
   std::string window() const {
     std::string ids;
     runCommand("DISPLAY=" + display_ + " xdotool search --onlyvisible --name '^lookingaway$' 2>/dev/null", &ids);
-    std::istringstream in(ids);
-    std::string first;
-    in >> first;
-    return first;
+    const std::vector<std::string> windows = windowsIn(ids);
+    return windows.empty() ? "" : windows.front();
   }
 
  private:

@@ -43,12 +43,11 @@ constexpr const char* kElsewhere = "herdtrek-elsewhere";
 std::string openElsewhere(const std::string& display) {
   const std::string on = "DISPLAY=" + display;
   runCommand(on + " xmessage -title " + kElsewhere + " -geometry +0+0 'look here' >/dev/null 2>&1 &");
-  std::string window;
-  runCommand(on + " timeout 30 xdotool search --sync --onlyvisible --name '^" + kElsewhere +
-                 "$' 2>/dev/null | head -n 1",
-             &window);
-  window.erase(window.find_last_not_of(" \n") + 1);
-  return window;
+  std::string printed;
+  runCommand(on + " timeout 30 xdotool search --sync --onlyvisible --name '^" + kElsewhere + "$' 2>/dev/null",
+             &printed);
+  const std::vector<std::string> windows = windowsIn(printed);
+  return windows.empty() ? "" : windows.front();
 }
 
 // xdotool's commands, one after another in one run of it.

@@ -678,11 +678,7 @@ INSTANTIATE_TEST_SUITE_P(Files, PlayersFile, ::testing::ValuesIn(kPlayerFiles),
 std::vector<std::string> gameWindows(const std::string& display) {
   std::string found;
   runCommand("{ DISPLAY=" + display + " xdotool search --onlyvisible --name '^herdTrek$' 2>/dev/null; }", &found);
-  std::vector<std::string> windows;
-  std::istringstream ids(found);
-  for (std::string id; ids >> id;)
-    if (id.find_first_not_of("0123456789") == std::string::npos) windows.push_back(id);
-  return windows;
+  return windowsIn(found);
 }
 
 // Twenty games started at the same moment, each keeping its command line's

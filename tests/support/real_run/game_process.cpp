@@ -239,16 +239,19 @@ std::string searchWindows(const std::string& display, const std::string& conditi
   runCommand("DISPLAY=" + display + " xdotool search --all " + conditions +
                  " --name '^herdTrek( [(]sound off[)])?$' 2>/dev/null",
              &ids);
-  // xdotool says "XGetWindowProperty failed!" on its standard output when a
-  // window goes while it looks (setup's, as the game takes over): only
-  // numbers are windows.
-  std::istringstream words(ids);
-  for (std::string word; words >> word;)
-    if (word.find_first_not_of("0123456789") == std::string::npos) return word;
-  return "";
+  const std::vector<std::string> windows = windowsIn(ids);
+  return windows.empty() ? "" : windows.front();
 }
 
 }  // namespace
+
+std::vector<std::string> windowsIn(const std::string& searchPrinted) {
+  std::vector<std::string> windows;
+  std::istringstream words(searchPrinted);
+  for (std::string word; words >> word;)
+    if (word.find_first_not_of("0123456789") == std::string::npos) windows.push_back(word);
+  return windows;
+}
 
 std::string findGameWindow(const std::string& display, bool onlyVisible) {
   return searchWindows(display, onlyVisible ? "--onlyvisible" : "");

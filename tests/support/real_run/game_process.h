@@ -69,6 +69,11 @@ GameRun runGame(const GameLaunch& launch);
 // A launch of a fresh game folder (without the files named) on `display`.
 GameLaunch launchOn(const PrivateDisplay& display, const std::vector<std::string>& without = {});
 
+// The windows in what `xdotool search` printed, in its order. xdotool says
+// "XGetWindowProperty failed!" on its standard output when a window goes
+// while it looks (setup's, as the game takes over): only numbers are windows.
+std::vector<std::string> windowsIn(const std::string& searchPrinted);
+
 // The game's window on `display`, or "" when it has none yet (or, asked for
 // a visible one, while it is not shown).
 std::string findGameWindow(const std::string& display, bool onlyVisible = false);
