@@ -4,12 +4,12 @@
 // the CPU rows of the benchmark and the floor program read it the same way.
 #pragma once
 
+#include <dirent.h>
 #include <sys/resource.h>
 #include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <string>
 
 inline double cpuSeconds() {
@@ -20,20 +20,29 @@ inline double cpuSeconds() {
 }
 
 // The processor time another process has used so far (the X server's, named
-// by its pid in `variable`), or a negative number when it cannot be read.
+// by its pid in `variable`), or a negative number when it cannot be read:
+// the time the scheduler counts on a processor for each of its threads, in
+// nanoseconds. (/proc/PID/stat counts in ticks of 10 ms, and the server's
+// share beside a six-second run is a few of them.)
 inline double cpuSecondsOfProcess(const char* variable) {
   const char* pid = std::getenv(variable);
   if (!pid) return -1;
-  FILE* stat = std::fopen((std::string("/proc/") + pid + "/stat").c_str(), "r");
-  if (!stat) return -1;
-  // Past the command's name, which may hold spaces, utime and stime are the
-  // 12th and 13th fields.
-  char line[1024];
-  const bool read = std::fgets(line, sizeof line, stat) != nullptr;
-  std::fclose(stat);
-  const char* fields = read ? std::strrchr(line, ')') : nullptr;
-  unsigned long user = 0, system = 0;
-  constexpr const char* kUpToTheTimes = "%*c %*d %*d %*d %*d %*d %*u %*u %*u %*u %*u %lu %lu";
-  if (!fields || std::sscanf(fields + 2, kUpToTheTimes, &user, &system) != 2) return -1;
-  return static_cast<double>(user + system) / sysconf(_SC_CLK_TCK);
+  const std::string tasks = std::string("/proc/") + pid + "/task";
+  DIR* folder = opendir(tasks.c_str());
+  if (!folder) return -1;
+  unsigned long long nanos = 0;
+  bool read = false;
+  while (const dirent* task = readdir(folder)) {
+    if (task->d_name[0] == '.') continue;
+    FILE* schedstat = std::fopen((tasks + "/" + task->d_name + "/schedstat").c_str(), "r");
+    if (!schedstat) continue;
+    unsigned long long onProcessor = 0;
+    if (std::fscanf(schedstat, "%llu", &onProcessor) == 1) {
+      nanos += onProcessor;
+      read = true;
+    }
+    std::fclose(schedstat);
+  }
+  closedir(folder);
+  return read ? nanos / 1e9 : -1;
 }

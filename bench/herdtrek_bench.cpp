@@ -2,11 +2,12 @@
 // Copyright 2025-2026 The herdTrek developers
 // herdtrek-bench, run in the game folder on an X display (scripts/bench does
 // both): Google Benchmark times the frame and the collision tests, then the
-// real play loop and title loop run three times for ten seconds each with the
-// real retrace at 1 x, 2 x, 4 x and filling a 1366 x 768 window, each time
-// beside the floor program at the same size (the title over a whole story
-// cycle, the cow kept walking three times), and the real binary is started
-// at each size; one table gives every figure beside its goal.
+// real play loop and title loop run with the real retrace at 1 x, 2 x, 4 x
+// and filling a 1366 x 768 window, each time beside the floor program at the
+// same size (the cow kept walking for six seconds in each of three rounds of
+// the sizes, the title over a whole story cycle once at each), and the real
+// binary is started at each size; one table gives every figure beside its
+// goal.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -421,15 +422,11 @@ LoopRun measureTitleLoop() {
   return run;
 }
 
-std::vector<LoopRun> runBesideTheFloor(const View& view, int runs, double length, LoopRun (*loop)()) {
-  std::vector<LoopRun> out;
-  for (int i = 0; i < runs; i++) {
-    FloorBeside floor(view, length);
-    LoopRun run = loop();
-    floor.figures(&run.floorPercent, &run.floorWakeUpsPerSecond);
-    out.push_back(run);
-  }
-  return out;
+LoopRun runBesideTheFloor(const View& view, double length, LoopRun (*loop)()) {
+  FloorBeside floor(view, length);
+  LoopRun run = loop();
+  floor.figures(&run.floorPercent, &run.floorWakeUpsPerSecond);
+  return run;
 }
 
 // The middle of the runs' values of one figure, and all of them as text.
@@ -461,9 +458,19 @@ std::string goalText(double goal) {
   return text;
 }
 
-// One loop's rows in one view; `ownOneX` is the same loop's 1 x CPU figure.
-double addCpuRows(const std::string& what, const View& view, const std::vector<LoopRun>& runs,
-                  double ownOneX) {
+// The middle of each run's CPU against the run of the same round at 1 x.
+double middleAgainstOneX(const std::vector<LoopRun>& runs, const std::vector<LoopRun>& oneX) {
+  std::vector<double> ratios;
+  for (std::size_t i = 0; i < runs.size() && i < oneX.size(); i++)
+    ratios.push_back(oneX[i].cpuPercent > 0 ? runs[i].cpuPercent / oneX[i].cpuPercent : HUGE_VAL);
+  std::sort(ratios.begin(), ratios.end());
+  return ratios.empty() ? HUGE_VAL : ratios[ratios.size() / 2];
+}
+
+// One loop's rows in one view; `oneX` are the same loop's runs at 1 x, round
+// by round.
+void addCpuRows(const std::string& what, const View& view, const std::vector<LoopRun>& runs,
+                const std::vector<LoopRun>& oneX) {
   const std::string at = what + " at " + view.name;
   const Middle cpu = middleOf(runs, [](const LoopRun& r) { return r.cpuPercent; });
   figures.push_back({at + " (% of a core)", cpu.value, goalText(kMaxCpuPercent), cpu.value <= kMaxCpuPercent});
@@ -471,9 +478,11 @@ double addCpuRows(const std::string& what, const View& view, const std::vector<L
   const bool floorGoal = isFloorGoal(view);
   figures.push_back({at + ", against the floor program beside it (" + ratio.all + ")", ratio.value,
                      floorGoal ? goalText(kMaxCpuToFloor) : "-", !floorGoal || ratio.value <= kMaxCpuToFloor});
-  if (isFlatGoal(view))
-    figures.push_back({at + ", against its own 1 x cost", cpu.value / ownOneX, goalText(kMaxCpuToOwnOneX),
-                       cpu.value / ownOneX <= kMaxCpuToOwnOneX});
+  if (isFlatGoal(view)) {
+    const double ownOneX = middleAgainstOneX(runs, oneX);
+    figures.push_back({at + ", against its own 1 x cost", ownOneX, goalText(kMaxCpuToOwnOneX),
+                       ownOneX <= kMaxCpuToOwnOneX});
+  }
   const Middle wakes = middleOf(runs, [](const LoopRun& r) { return r.wakeUpsPerSecond; });
   figures.push_back({at + ", wake-ups a second", wakes.value, goalText(kMaxWakeUpsPerSecond),
                      wakes.value <= kMaxWakeUpsPerSecond});
@@ -483,31 +492,36 @@ double addCpuRows(const std::string& what, const View& view, const std::vector<L
   figures.push_back({at + ", the floor program's own share (% of a core)", floorCpu.value, "-", true});
   const Middle floorWakes = middleOf(runs, [](const LoopRun& r) { return r.floorWakeUpsPerSecond; });
   figures.push_back({at + ", the floor program's wake-ups a second", floorWakes.value, "-", true});
-  return cpu.value;
 }
 
 // The game's own loops in every view, each beside the floor program at the
-// same size.
+// same size. The cow's runs go round the views, one run of each in turn, so
+// that a machine that grows busier or quieter over the minutes weighs on
+// every view alike, and each view's cost against 1 x is taken within a round.
 void measureCpuAgainstFloor() {
-  double playOneX = 0, titleOneX = 0;
+  constexpr std::size_t kViewCount = std::size(kViews);
+  std::vector<LoopRun> walking[kViewCount], title[kViewCount];
+  for (int round = 0; round < kPlayRuns; round++)
+    for (std::size_t v = 0; v < kViewCount; v++) {
+      openView(kViews[v]);
+      walking[v].push_back(runBesideTheFloor(kViews[v], kPlaySeconds, measurePlayLoop));
+    }
   const double cycle = storyCycleSeconds();
-  for (const View& view : kViews) {
-    openView(view);
+  for (std::size_t v = 0; v < kViewCount; v++) {
+    openView(kViews[v]);
+    title[v] = {runBesideTheFloor(kViews[v], cycle, measureTitleLoop)};
+  }
+  for (std::size_t v = 0; v < kViewCount; v++) {
+    const View& view = kViews[v];
     const std::string at = std::string(" at ") + view.name;
-    const std::vector<LoopRun> walking = runBesideTheFloor(view, kPlayRuns, kPlaySeconds, measurePlayLoop);
-    const double rate = middleOf(walking, [](const LoopRun& r) { return r.stepsPerSecond; }).value;
+    const double rate = middleOf(walking[v], [](const LoopRun& r) { return r.stepsPerSecond; }).value;
     figures.push_back({"play loop steps per second" + at, rate, "60 +- 0.5 %",
                        std::fabs(rate - kStepsPerSecond) <= kStepRateTolerance});
-    const double p99 = middleOf(walking, [](const LoopRun& r) { return r.offsetP99Ms; }).value;
+    const double p99 = middleOf(walking[v], [](const LoopRun& r) { return r.offsetP99Ms; }).value;
     figures.push_back({"frame interval" + at + ", 99th pct. distance from 16.67 ms (ms)", p99,
                        goalText(kMaxFrameOffsetMs), p99 <= kMaxFrameOffsetMs});
-    const double play = addCpuRows("CPU while the cow walks", view, walking, playOneX);
-    const double title = addCpuRows("CPU on the title, a whole story cycle", view,
-                                    runBesideTheFloor(view, 1, cycle, measureTitleLoop), titleOneX);
-    if (&view == &kOneX) {
-      playOneX = play;
-      titleOneX = title;
-    }
+    addCpuRows("CPU while the cow walks", view, walking[v], walking[0]);
+    addCpuRows("CPU on the title, a whole story cycle", view, title[v], title[0]);
   }
   openView(kOneX);
 }
