@@ -435,9 +435,7 @@ struct Middle {
   std::string all;
 };
 
-Middle middleOf(const std::vector<LoopRun>& runs, double (*figure)(const LoopRun&)) {
-  std::vector<double> values;
-  for (const LoopRun& run : runs) values.push_back(figure(run));
+Middle middleOfValues(std::vector<double> values) {
   std::sort(values.begin(), values.end());
   std::string all;
   for (double v : values) {
@@ -445,7 +443,13 @@ Middle middleOf(const std::vector<LoopRun>& runs, double (*figure)(const LoopRun
     std::snprintf(text, sizeof text, "%.2f", v);
     all += (all.empty() ? "" : ", ") + std::string(text);
   }
-  return {values[values.size() / 2], all};
+  return {values.empty() ? HUGE_VAL : values[values.size() / 2], all};
+}
+
+Middle middleOf(const std::vector<LoopRun>& runs, double (*figure)(const LoopRun&)) {
+  std::vector<double> values;
+  for (const LoopRun& run : runs) values.push_back(figure(run));
+  return middleOfValues(values);
 }
 
 double againstTheFloor(const LoopRun& run) {
@@ -463,8 +467,7 @@ double middleAgainstOneX(const std::vector<LoopRun>& runs, const std::vector<Loo
   std::vector<double> ratios;
   for (std::size_t i = 0; i < runs.size() && i < oneX.size(); i++)
     ratios.push_back(oneX[i].cpuPercent > 0 ? runs[i].cpuPercent / oneX[i].cpuPercent : HUGE_VAL);
-  std::sort(ratios.begin(), ratios.end());
-  return ratios.empty() ? HUGE_VAL : ratios[ratios.size() / 2];
+  return middleOfValues(ratios).value;
 }
 
 // One loop's rows in one view; `oneX` are the same loop's runs at 1 x, round

@@ -417,6 +417,12 @@ Geometry geometryOf(const std::string& display, const std::string& window) {
   return g;
 }
 
+// The first start's window on `monitor`: sized by it, centred on it.
+Geometry firstWindowOn(const Area& monitor) {
+  const WindowSize size = expectedWindow({monitor.w, monitor.h});
+  return {monitor.x + (monitor.w - size.w) / 2, monitor.y + (monitor.h - size.h) / 2, size.w, size.h};
+}
+
 // The window dragged by its border to `to`'s size and then to its place, as
 // a player would; whether the server has it there.
 bool movedAsThePlayerWould(const DesktopSession& game, const Geometry& to) {
@@ -492,10 +498,8 @@ TEST_P(DroppedPlace, OpensTheFirstStartsWindow) {
   launch.desktop = {1366, 768};
   launch.folder = makeGameFolder();
   std::ofstream(settingsFolderOf(launch.folder) + "/settings") << c.lines;
-  const WindowSize size = expectedWindow(launch.desktop);
-  const Geometry centred{(1366 - size.w) / 2, (768 - size.h) / 2, size.w, size.h};
   const GameRun run = runOnDesktop(launch, [&](DesktopSession& game) {
-    EXPECT_EQ(geometryOf(game.display(), game.window()), centred);
+    EXPECT_EQ(geometryOf(game.display(), game.window()), firstWindowOn({0, 0, 1366, 768}));
   });
   EXPECT_EQ(run.exitStatus, 0) << run.err;
   if (c.said) {
@@ -510,10 +514,10 @@ INSTANTIATE_TEST_SUITE_P(Places, DroppedPlace, ::testing::ValuesIn(kDropped),
 // A desktop of two monitors
 // ---------------------------------------------------------------------------
 
-constexpr MonitorRect kFullHd{0, 0, 1920, 1080};
-constexpr MonitorRect kLaptopRightOfIt{1920, 0, 1366, 768};
-constexpr MonitorRect kLaptopFirst{0, 0, 1366, 768};
-constexpr MonitorRect kFullHdRightOfIt{1366, 0, 1920, 1080};
+constexpr Area kFullHd{0, 0, 1920, 1080};
+constexpr Area kLaptopRightOfIt{1920, 0, 1366, 768};
+constexpr Area kLaptopFirst{0, 0, 1366, 768};
+constexpr Area kFullHdRightOfIt{1366, 0, 1920, 1080};
 
 // The pointer put at (x, y) before the game starts. (xdotool's --sync would
 // wait for ever were the pointer there already.)
@@ -524,17 +528,11 @@ void movePointer(const std::string& display, int x, int y) {
   EXPECT_NE(at.find("X=" + std::to_string(x) + "\nY=" + std::to_string(y) + "\n"), std::string::npos) << at;
 }
 
-// The first start's window on `monitor`: sized by it, centred on it.
-Geometry firstWindowOn(const MonitorRect& monitor) {
-  const WindowSize size = expectedWindow({monitor.w, monitor.h});
-  return {monitor.x + (monitor.w - size.w) / 2, monitor.y + (monitor.h - size.h) / 2, size.w, size.h};
-}
-
 struct MonitorsCase {
   const char* name;
-  std::vector<MonitorRect> monitors;  // the primary first
+  Monitors monitors;  // the primary first
   int pointerX, pointerY;
-  MonitorRect opensOn;
+  Area opensOn;
 };
 
 const MonitorsCase kMonitorsCases[] = {
@@ -818,8 +816,7 @@ class OtherWindow {
   std::string window() const {
     std::string ids;
     runCommand("DISPLAY=" + display_ + " xdotool search --onlyvisible --name '^lookingaway$' 2>/dev/null", &ids);
-    const std::vector<std::string> windows = windowsIn(ids);
-    return windows.empty() ? "" : windows.front();
+    return firstWindowIn(ids);
   }
 
  private:

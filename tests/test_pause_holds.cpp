@@ -46,8 +46,7 @@ std::string openElsewhere(const std::string& display) {
   std::string printed;
   runCommand(on + " timeout 30 xdotool search --sync --onlyvisible --name '^" + kElsewhere + "$' 2>/dev/null",
              &printed);
-  const std::vector<std::string> windows = windowsIn(printed);
-  return windows.empty() ? "" : windows.front();
+  return firstWindowIn(printed);
 }
 
 // xdotool's commands, one after another in one run of it.

@@ -32,7 +32,7 @@ struct DesktopLaunch {
   std::function<void(const std::string& display)> prepare;
   int depth = 24;                          // of its screen's pixels
   // Several monitors, when the desktop has them (`desktop` then goes unread).
-  std::vector<MonitorRect> monitors;
+  Monitors monitors;
 };
 
 class DesktopSession {

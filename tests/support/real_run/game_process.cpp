@@ -100,9 +100,9 @@ PrivateDisplay::PrivateDisplay(int width, int height, const std::vector<std::str
   start(command);
 }
 
-PrivateDisplay::PrivateDisplay(const std::vector<MonitorRect>& monitors) {
+PrivateDisplay::PrivateDisplay(const Monitors& monitors) {
   const std::string socket = makeTempDir() + "/vnc";
-  const MonitorRect screen = screenAround(monitors);
+  const Size screen = xScreenAround(monitors);
   start({"Xtigervnc", "-geometry", std::to_string(screen.w) + "x" + std::to_string(screen.h), "-depth", "24",
          "-SecurityTypes", "None", "-rfbport", "-1", "-rfbunixpath", socket, "-AcceptSetDesktopSize=1",
          "-nolisten", "tcp", "-noreset"});
@@ -239,8 +239,7 @@ std::string searchWindows(const std::string& display, const std::string& conditi
   runCommand("DISPLAY=" + display + " xdotool search --all " + conditions +
                  " --name '^herdTrek( [(]sound off[)])?$' 2>/dev/null",
              &ids);
-  const std::vector<std::string> windows = windowsIn(ids);
-  return windows.empty() ? "" : windows.front();
+  return firstWindowIn(ids);
 }
 
 }  // namespace
@@ -251,6 +250,11 @@ std::vector<std::string> windowsIn(const std::string& searchPrinted) {
   for (std::string word; words >> word;)
     if (word.find_first_not_of("0123456789") == std::string::npos) windows.push_back(word);
   return windows;
+}
+
+std::string firstWindowIn(const std::string& searchPrinted) {
+  const std::vector<std::string> windows = windowsIn(searchPrinted);
+  return windows.empty() ? "" : windows.front();
 }
 
 std::string findGameWindow(const std::string& display, bool onlyVisible) {

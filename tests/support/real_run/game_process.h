@@ -23,7 +23,7 @@ class PrivateDisplay {
                           int depth = 24);
   // A desktop of these monitors, laid out as they say, each an output of
   // its own as a desktop's monitors are.
-  explicit PrivateDisplay(const std::vector<MonitorRect>& monitors);
+  explicit PrivateDisplay(const Monitors& monitors);
   ~PrivateDisplay();
   PrivateDisplay(const PrivateDisplay&) = delete;
   PrivateDisplay& operator=(const PrivateDisplay&) = delete;
@@ -73,6 +73,8 @@ GameLaunch launchOn(const PrivateDisplay& display, const std::vector<std::string
 // "XGetWindowProperty failed!" on its standard output when a window goes
 // while it looks (setup's, as the game takes over): only numbers are windows.
 std::vector<std::string> windowsIn(const std::string& searchPrinted);
+// The first of them, or "" when there is none.
+std::string firstWindowIn(const std::string& searchPrinted);
 
 // The game's window on `display`, or "" when it has none yet (or, asked for
 // a visible one, while it is not shown).

@@ -124,40 +124,30 @@ std::string handshake(Connection& vnc) {
   return "";
 }
 
-Message desktopSizeOf(const std::vector<MonitorRect>& monitors) {
-  const MonitorRect screen = screenAround(monitors);
+Message desktopSizeOf(const Monitors& monitors) {
+  const Size screen = xScreenAround(monitors);
   Message m;
   m.u8(kSetDesktopSize).u8(0).u16(screen.w).u16(screen.h).u8(static_cast<std::uint8_t>(monitors.size())).u8(0);
   std::uint32_t id = 1;
-  for (const MonitorRect& r : monitors) m.u32(id++).u16(r.x).u16(r.y).u16(r.w).u16(r.h).u32(0);
+  for (const Area& r : monitors) m.u32(id++).u16(r.x).u16(r.y).u16(r.w).u16(r.h).u32(0);
   return m;
-}
-
-bool sameLayout(const std::vector<MonitorRect>& a, const std::vector<MonitorRect>& b) {
-  return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](const MonitorRect& p, const MonitorRect& q) {
-    return p.x == q.x && p.y == q.y && p.w == q.w && p.h == q.h;
-  });
 }
 
 }  // namespace
 
-MonitorRect screenAround(const std::vector<MonitorRect>& monitors) {
-  int right = 0, bottom = 0;
-  for (const MonitorRect& m : monitors) {
-    right = std::max(right, m.x + m.w);
-    bottom = std::max(bottom, m.y + m.h);
-  }
-  return {0, 0, right, bottom};
+Size xScreenAround(const Monitors& monitors) {
+  const Area desktop = desktopArea(monitors);
+  return {desktop.x + desktop.w, desktop.y + desktop.h};
 }
 
-std::vector<MonitorRect> monitorsOf(const std::string& display) {
+Monitors monitorsOf(const std::string& display) {
   std::string listed;
   runCommand("xrandr --display " + display + " --listmonitors 2>/dev/null", &listed);
-  std::vector<MonitorRect> monitors;
+  Monitors monitors;
   std::istringstream lines(listed);
   for (std::string line; std::getline(lines, line);) {
     // " 0: +VNC-0 1280/339x1024/271+0+0  VNC-0": pixels/millimetres.
-    MonitorRect m;
+    Area m;
     int wmm = 0, hmm = 0;
     const std::size_t geometry = line.find(' ', line.find(": ") + 2);
     if (line.find(": ") == std::string::npos || geometry == std::string::npos) continue;
@@ -167,8 +157,7 @@ std::vector<MonitorRect> monitorsOf(const std::string& display) {
   return monitors;
 }
 
-std::string layOutMonitors(const std::string& socketPath, const std::vector<MonitorRect>& monitors,
-                           const std::string& display) {
+std::string layOutMonitors(const std::string& socketPath, const Monitors& monitors, const std::string& display) {
   Connection vnc(socketPath);
   if (!vnc.ok()) return "cannot connect to " + socketPath;
   if (std::string wrong = handshake(vnc); !wrong.empty()) return wrong;
@@ -180,7 +169,7 @@ std::string layOutMonitors(const std::string& socketPath, const std::vector<Moni
   // never drops the request with its client.
   const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(kLayoutWithinMs);
   while (std::chrono::steady_clock::now() < until) {
-    if (sameLayout(monitorsOf(display), monitors)) return "";
+    if (monitorsOf(display) == monitors) return "";
     std::this_thread::sleep_for(kLookEvery);
   }
   return "the server never showed the monitors asked for";

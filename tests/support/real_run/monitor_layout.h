@@ -8,20 +8,17 @@
 #pragma once
 
 #include <string>
-#include <vector>
 
-struct MonitorRect {
-  int x = 0, y = 0, w = 0, h = 0;
-};
+#include "platform/window_place.h"
 
-// The smallest rectangle around every monitor: the X screen they lie on.
-MonitorRect screenAround(const std::vector<MonitorRect>& monitors);
+// The X screen the monitors lie on: from its origin to the furthest edge.
+Size xScreenAround(const Monitors& monitors);
 
 // Asks the VNC server listening at `socketPath`, X's `display`, for one
 // output of each of `monitors`, in their order. Returns what went wrong, ""
 // once X shows them.
-std::string layOutMonitors(const std::string& socketPath, const std::vector<MonitorRect>& monitors,
-                           const std::string& display);
+// The monitors lie to the right of and below the X screen's origin.
+std::string layOutMonitors(const std::string& socketPath, const Monitors& monitors, const std::string& display);
 
 // The monitors X reports on `display` (xrandr's list), in its order.
-std::vector<MonitorRect> monitorsOf(const std::string& display);
+Monitors monitorsOf(const std::string& display);
